@@ -1,0 +1,123 @@
+#include "app/CommandLine.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include <fmt/format.h>
+
+namespace app {
+namespace {
+
+// Handler for an option's argument: false when the argument is malformed.
+using Apply = std::function<bool(LaunchOptions&, std::string_view)>;
+
+struct Option {
+    std::string_view name;
+    std::string_view argument;  // empty: a flag without argument
+    std::string_view help;
+    Apply apply;
+};
+
+std::optional<double> ParseNumber(std::string_view text) {
+    const std::string s(text);
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(s.c_str(), &end);
+    if (s.empty() || end != s.c_str() + s.size() || errno != 0 || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+std::optional<std::uint64_t> ParseUnsigned(std::string_view text) {
+    const std::string s(text);
+    if (s.empty() || s[0] == '-' || s[0] == '+') return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long v = std::strtoull(s.c_str(), &end, 10);
+    if (end != s.c_str() + s.size() || errno != 0) return std::nullopt;
+    return v;
+}
+
+const std::vector<Option>& Options() {
+    static const std::vector<Option> options = {
+        {"--help", "", "print this list and exit",
+         [](LaunchOptions& o, std::string_view) { return o.help = true; }},
+        {"--version", "", "print the version and exit",
+         [](LaunchOptions& o, std::string_view) { return o.version = true; }},
+        {"--seed", "N", "seed the random source (a whole number >= 0) so a run can be repeated",
+         [](LaunchOptions& o, std::string_view a) {
+             o.seed = ParseUnsigned(a);
+             return o.seed.has_value();
+         }},
+        {"--data-dir", "DIR", "keep saved progress and screenshots in DIR instead of the usual folder",
+         [](LaunchOptions& o, std::string_view a) {
+             o.dataDir = std::string(a);
+             return !a.empty();
+         }},
+        {"--headless", "", "run without window or sound, 1/60 s frames as fast as possible",
+         [](LaunchOptions& o, std::string_view) { return o.headless = true; }},
+        {"--quit-after", "SECONDS", "quit normally after that much real (headless: simulated) time",
+         [](LaunchOptions& o, std::string_view a) {
+             o.quitAfter = ParseNumber(a);
+             return o.quitAfter && *o.quitAfter >= 0;
+         }},
+    };
+    return options;
+}
+
+}  // namespace
+
+ParseResult ParseCommandLine(int argc, const char* const* argv) {
+    ParseResult result;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        std::string_view value;
+        bool inlineValue = false;
+        if (auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+            value = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+            inlineValue = true;
+        }
+        const Option* option = nullptr;
+        for (const Option& o : Options())
+            if (o.name == arg) option = &o;
+        if (!option) {
+            result.error = fmt::format("unknown option '{}' (see --help)", argv[i]);
+            return result;
+        }
+        if (option->argument.empty()) {
+            if (inlineValue) {
+                result.error = fmt::format("option '{}' takes no value", option->name);
+                return result;
+            }
+        } else if (!inlineValue) {
+            if (i + 1 >= argc) {
+                result.error = fmt::format("option '{}' needs a value: {} {}", option->name, option->name,
+                                           option->argument);
+                return result;
+            }
+            value = argv[++i];
+        }
+        if (!option->apply(result.options, value)) {
+            result.error = fmt::format("option '{}' has a malformed value '{}': expected {}", option->name,
+                                       value, option->argument);
+            return result;
+        }
+    }
+    return result;
+}
+
+std::string HelpText() {
+    std::string text = "Usage: huehauler [options]\n\nOptions:\n";
+    for (const Option& o : Options()) {
+        std::string left(o.name);
+        if (!o.argument.empty()) left += " " + std::string(o.argument);
+        text += fmt::format("  {:<22} {}\n", left, o.help);
+    }
+    return text;
+}
+
+}  // namespace app

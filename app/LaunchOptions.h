@@ -1,0 +1,19 @@
+// What the command line asked for. One table in CommandLine.cpp fills it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct LaunchOptions {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    std::optional<std::uint64_t> seed;
+    std::string dataDir;            // empty: the platform's app data folder
+    std::optional<double> quitAfter;  // seconds of unscaled time
+};
+
+}  // namespace app

@@ -1,0 +1,73 @@
+// Base of every behaviour attached to a scene object. The scene calls the hooks only while the
+// object is active in the hierarchy and the component is enabled:
+//   Begin            once, before the component's first PhysicsStep or FrameUpdate
+//   FrameUpdate      each rendered frame
+//   PhysicsStep      each fixed step, before the physics world steps
+//   OnActivated / OnDeactivated   when the component starts or stops running (object activation
+//                    in the hierarchy or the enabled flag); the first is OnActivated
+//   OnTriggerContact another collider entered one of this object's triggers, or this object's
+//                    collider entered another's trigger
+//   OnPhysicalContact two solid colliders started touching
+//   OnQuit           the application quits (window closed, SIGTERM, --quit-after)
+//   DrawOverlay      the immediate-mode overlay pass, after the UI
+#pragma once
+
+#include <functional>
+
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Scene;
+class Collider;
+struct Collision;
+class Overlay;
+
+class Component {
+public:
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    virtual ~Component();
+
+    GameObject& gameObject() const { return *owner; }
+    Transform& transform() const;
+    Scene& scene() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    virtual void Begin() {}
+    virtual void FrameUpdate() {}
+    virtual void PhysicsStep() {}
+    virtual void OnActivated() {}
+    virtual void OnDeactivated() {}
+    virtual void OnTriggerContact(Collider& /*other*/) {}
+    virtual void OnPhysicalContact(const Collision& /*collision*/) {}
+    virtual void OnQuit() {}
+    virtual void DrawOverlay(Overlay& /*overlay*/) {}
+
+    // Routines and delayed calls are owned by the component: they stop with it (StopAllRoutines,
+    // deactivation of its object, destruction).
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle& handle);
+    void StopAllRoutines();
+    bool IsRunning(RoutineHandle handle) const;
+    void Invoke(float seconds, std::function<void()> call);
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    // Delivers OnActivated/OnDeactivated when the running state differs from the last one told.
+    void NotifyRunning();
+
+    GameObject* owner = nullptr;
+    bool enabled_ = true;
+    bool begun = false;
+    bool toldRunning = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#include "engine/core/Math.h"
+
+#include <cmath>
+
+namespace engine {
+
+Quat AngleAxis(float degrees, Vec3 axis) { return glm::angleAxis(glm::radians(degrees), glm::normalize(axis)); }
+
+Quat QuatFromEuler(Vec3 degrees) {
+    return AngleAxis(degrees.y, kUp) * AngleAxis(degrees.x, kRight) * AngleAxis(degrees.z, kForward);
+}
+
+float NormalizeAngle(float degrees) {
+    float a = std::fmod(degrees, 360.0f);
+    if (a < 0) a += 360.0f;
+    // fmod of a tiny negative value plus 360 rounds to exactly 360 in single precision.
+    if (a >= 360.0f) a = 0;
+    return a;
+}
+
+// For R = Ry * Rx * Rz: R[1][2] = -sin x, R[0][2] = sin y cos x, R[2][2] = cos y cos x,
+// R[1][0] = cos x sin z, R[1][1] = cos x cos z (row, column). asin loses precision near
+// +-90 degrees, so x comes from atan2 of the exact sine and the cosine's magnitude.
+Vec3 EulerFromQuat(const Quat& q) {
+    const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+    auto r = [&](int row, int col) { return m[col][row]; };  // glm is column-major
+    const float sinX = -r(1, 2);
+    const float cosX = std::sqrt(r(1, 0) * r(1, 0) + r(1, 1) * r(1, 1));
+    float x = std::atan2(sinX, cosX);
+    float y, z;
+    if (cosX > 1e-6f) {
+        y = std::atan2(r(0, 2), r(2, 2));
+        z = std::atan2(r(1, 0), r(1, 1));
+    } else {
+        // Gimbal lock: only y +- z is defined; put it all in y.
+        y = std::atan2(-r(2, 0), r(0, 0));
+        z = 0;
+    }
+    return {NormalizeAngle(glm::degrees(x)), NormalizeAngle(glm::degrees(y)), NormalizeAngle(glm::degrees(z))};
+}
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+// Named pools of pre-made scene objects built by registered template factories. Taking hands
+// out an inactive instance and activates it; returning deactivates it. An empty pool makes a
+// new instance (and says so in the log) because callers never check for a missing one.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+class Scene;
+
+class ObjectPool {
+public:
+    // Builds one inactive-or-active instance of a template; the pool deactivates and parents it.
+    using Factory = std::function<GameObject&(Scene&)>;
+
+    explicit ObjectPool(Scene& scene) : scene(scene) {}
+
+    void RegisterTemplate(std::string name, Factory factory);
+    // Makes `size` instances up front; calling it again for the same name adds to the pool.
+    void CreatePool(std::string_view name, int size);
+
+    // The instance, activated; nullptr (and one log line) for an unknown name.
+    GameObject* Take(std::string_view name);
+    template <class T>
+    T* Take(std::string_view name);
+    // Deactivates the instance and makes it available again; objects of no pool are left alone.
+    void Return(GameObject& object);
+
+    bool HasPool(std::string_view name) const { return Find(name) >= 0; }
+    int AvailableCount(std::string_view name) const;
+    int TotalCount(std::string_view name) const;
+    std::vector<std::string> Names() const;
+
+private:
+    struct Pool {
+        std::string name;
+        Factory factory;
+        std::vector<GameObject*> available;
+        int total = 0;
+        GameObject* root = nullptr;  // inactive holder that keeps pooled objects out of sight
+    };
+
+    int Find(std::string_view name) const;
+    GameObject& Make(Pool& pool, int index);
+
+    Scene& scene;
+    std::vector<Pool> pools;
+};
+
+}  // namespace engine
+
+#include "engine/core/GameObject.h"
+
+template <class T>
+T* engine::ObjectPool::Take(std::string_view name) {
+    GameObject* object = Take(name);
+    return object ? object->GetComponent<T>() : nullptr;
+}

@@ -1,0 +1,227 @@
+#include "engine/core/Preferences.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Toml.h"
+
+namespace engine {
+namespace {
+
+bool IsBareKey(std::string_view key) {
+    if (key.empty()) return false;
+    for (char ch : key) {
+        const bool ok = (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') ||
+                        ch == '_' || ch == '-';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+std::string Quote(std::string_view s) {
+    std::string out = "\"";
+    for (char ch : s) {
+        switch (ch) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\t': out += "\\t"; break;
+            case '\r': out += "\\r"; break;
+            default:
+                if (static_cast<unsigned char>(ch) < 0x20) {
+                    char buf[8];
+                    std::snprintf(buf, sizeof buf, "\\u%04x", ch);
+                    out += buf;
+                } else {
+                    out += ch;
+                }
+        }
+    }
+    return out + "\"";
+}
+
+// Shortest text that reads back as the same float, always recognisable as a float in TOML.
+std::string FloatText(float v) {
+    if (std::isnan(v)) return "nan";
+    if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
+    char buf[32];
+    for (int precision = 6; precision <= 9; ++precision) {
+        std::snprintf(buf, sizeof buf, "%.*g", precision, static_cast<double>(v));
+        if (std::strtof(buf, nullptr) == v) break;
+    }
+    std::string s = buf;
+    if (s.find_first_of(".e") == std::string::npos) s += ".0";
+    // TOML wants a digit before an exponent's fraction point: "1e-05" is valid, "1.e5" is not.
+    return s;
+}
+
+bool FsyncPath(const std::string& path, int flags) {
+    const int fd = ::open(path.c_str(), flags);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+std::string FolderOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+}
+
+}  // namespace
+
+std::optional<std::string> WriteFileAtomically(const std::string& path, std::string_view content) {
+    const std::string temp = path + ".tmp";
+    FILE* f = std::fopen(temp.c_str(), "wb");
+    if (!f) return std::string("cannot create ") + temp + ": " + std::strerror(errno);
+    const bool written = std::fwrite(content.data(), 1, content.size(), f) == content.size();
+    const bool flushed = std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
+    const bool closed = std::fclose(f) == 0;
+    if (!written || !flushed || !closed) {
+        const std::string error = std::string("cannot write ") + temp + ": " + std::strerror(errno);
+        std::remove(temp.c_str());
+        return error;
+    }
+    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+        const std::string error = std::string("cannot replace ") + path + ": " + std::strerror(errno);
+        std::remove(temp.c_str());
+        return error;
+    }
+    // The rename is durable only once the folder's entry is on disk too.
+    FsyncPath(FolderOf(path), O_RDONLY | O_DIRECTORY);
+    return std::nullopt;
+}
+
+void Preferences::SetFolder(std::string folder) { folder_ = std::move(folder); }
+
+std::string Preferences::FilePath() const { return folder_.empty() ? std::string() : folder_ + "/prefs.toml"; }
+
+bool Preferences::Load() {
+    values_.clear();
+    if (folder_.empty()) return true;
+    const std::string path = FilePath();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return true;  // no file yet: a first launch
+    std::ostringstream text;
+    text << in.rdbuf();
+    in.close();
+    if (auto error = Parse(text.str(), path)) {
+        values_.clear();
+        char stamp[32];
+        const std::time_t now = std::time(nullptr);
+        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+        const std::string aside = folder_ + "/prefs.corrupt-" + stamp + ".toml";
+        const bool kept = std::rename(path.c_str(), aside.c_str()) == 0;
+        Log::Errorf("Preferences: {} ({}); {}; starting from defaults.", path, *error,
+                    kept ? "kept it as " + aside : std::string("could not keep it aside"));
+        return false;
+    }
+    return true;
+}
+
+bool Preferences::Save() {
+    if (folder_.empty()) return true;
+    if (auto error = WriteFileAtomically(FilePath(), Serialize())) {
+        Log::Errorf("Preferences not saved: {}.", *error);
+        return false;
+    }
+    return true;
+}
+
+std::string Preferences::Serialize() const {
+    std::string out = "# Hue Hauler preferences. Safe to edit while the game is closed.\n";
+    for (const auto& [key, value] : values_) {
+        out += IsBareKey(key) ? key : Quote(key);
+        out += " = ";
+        if (const int* i = std::get_if<int>(&value)) {
+            out += std::to_string(*i);
+        } else if (const float* f = std::get_if<float>(&value)) {
+            out += FloatText(*f);
+        } else {
+            out += Quote(std::get<std::string>(value));
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+std::optional<std::string> Preferences::Parse(std::string_view text, std::string_view sourceName) {
+    values_.clear();
+    toml::parse_result result = toml::parse(text, sourceName);
+    if (!result) {
+        const auto& e = result.error();
+        return fmt::format("line {}, column {}: {}", e.source().begin.line, e.source().begin.column,
+                           e.description());
+    }
+    for (const auto& [key, node] : result.table()) {
+        const std::string name(key.str());
+        if (auto i = node.value_exact<std::int64_t>()) {
+            if (*i < INT32_MIN || *i > INT32_MAX) return fmt::format("\"{}\" is out of the integer range", name);
+            values_[name] = static_cast<int>(*i);
+        } else if (auto f = node.value_exact<double>()) {
+            values_[name] = static_cast<float>(*f);
+        } else if (auto s = node.value_exact<std::string>()) {
+            values_[name] = *s;
+        } else {
+            return fmt::format("\"{}\" is not an integer, a float or a string", name);
+        }
+    }
+    return std::nullopt;
+}
+
+bool Preferences::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+void Preferences::DeleteKey(std::string_view key) {
+    auto it = values_.find(key);
+    if (it != values_.end()) values_.erase(it);
+}
+
+void Preferences::DeleteAll() { values_.clear(); }
+
+std::optional<int> Preferences::FindInt(std::string_view key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    if (const int* i = std::get_if<int>(&it->second)) return *i;
+    return std::nullopt;
+}
+
+std::optional<float> Preferences::FindFloat(std::string_view key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    if (const float* f = std::get_if<float>(&it->second)) return *f;
+    return std::nullopt;
+}
+
+std::optional<std::string> Preferences::FindString(std::string_view key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    if (const std::string* s = std::get_if<std::string>(&it->second)) return *s;
+    return std::nullopt;
+}
+
+int Preferences::GetInt(std::string_view key, int defaultValue) const { return FindInt(key).value_or(defaultValue); }
+
+float Preferences::GetFloat(std::string_view key, float defaultValue) const {
+    return FindFloat(key).value_or(defaultValue);
+}
+
+std::string Preferences::GetString(std::string_view key, std::string_view defaultValue) const {
+    return FindString(key).value_or(std::string(defaultValue));
+}
+
+void Preferences::SetInt(std::string_view key, int value) { values_[std::string(key)] = value; }
+void Preferences::SetFloat(std::string_view key, float value) { values_[std::string(key)] = value; }
+void Preferences::SetString(std::string_view key, std::string_view value) {
+    values_[std::string(key)] = std::string(value);
+}
+
+}  // namespace engine

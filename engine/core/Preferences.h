@@ -1,0 +1,63 @@
+// A small typed key-value store saved as `prefs.toml` in the app data folder, one
+// `Key = value` line per key so a person can read and edit it. Saving is atomic: the new
+// content goes to a temporary file that is flushed to disk and renamed over the old one, then
+// the folder itself is flushed, so a crash leaves either the old or the new file.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace engine {
+
+class Preferences {
+public:
+    using Value = std::variant<int, float, std::string>;
+
+    // Where the file lives; empty means in memory only (nothing is read or written).
+    void SetFolder(std::string folder);
+    const std::string& folder() const { return folder_; }
+    std::string FilePath() const;
+
+    // Reads the file. A file that cannot be parsed is kept aside under a new name, reported in
+    // one log line, and the store starts empty. Returns false when the file was unreadable.
+    bool Load();
+    // Writes every key; false (and one log line) when the folder cannot be written.
+    bool Save();
+
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // A value stored under another type reads as missing and gives the default.
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+    std::optional<int> FindInt(std::string_view key) const;
+    std::optional<float> FindFloat(std::string_view key) const;
+    std::optional<std::string> FindString(std::string_view key) const;
+
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+
+    // The file text Save would write.
+    std::string Serialize() const;
+    // Parses file text into the store, replacing its content; an error message on failure.
+    std::optional<std::string> Parse(std::string_view text, std::string_view sourceName);
+
+    const std::map<std::string, Value, std::less<>>& values() const { return values_; }
+
+private:
+    std::string folder_;
+    std::map<std::string, Value, std::less<>> values_;
+};
+
+// Writes `content` to `path` atomically (temporary file, fsync, rename, fsync of the folder).
+// Returns an error message, or nothing on success.
+std::optional<std::string> WriteFileAtomically(const std::string& path, std::string_view content);
+
+}  // namespace engine

@@ -1,0 +1,105 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Scene::Scene() : pool(*this) {}
+
+Scene::~Scene() {
+    // Children first would be tidier, but every object goes: drop components before objects so
+    // no component outlives the objects its fields point to.
+    for (auto& o : objects) o->components_.clear();
+    objects.clear();
+}
+
+GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
+    objects.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject& o = *objects.back();
+    if (parent) o.SetParent(parent, false);
+    return o;
+}
+
+void Scene::Destroy(GameObject& object) {
+    const std::vector<Transform*> children = object.transform().children();
+    for (Transform* child : children) Destroy(child->gameObject());
+    tweens.Cancel(&object);
+    object.transform().SetParent(nullptr, false);
+    auto it = std::find_if(objects.begin(), objects.end(), [&](const auto& o) { return o.get() == &object; });
+    if (it != objects.end()) objects.erase(it);
+}
+
+GameObject* Scene::Find(std::string_view name) const {
+    for (const auto& o : objects)
+        if (o->name() == name) return o.get();
+    return nullptr;
+}
+
+void Scene::Register(Component* c) { components.push_back(c); }
+
+void Scene::Unregister(Component* c) {
+    auto it = std::find(components.begin(), components.end(), c);
+    if (it != components.end()) {
+        *it = nullptr;
+        hasNullComponents = true;
+    }
+}
+
+// Components that have not begun are few after start-up (pooled objects not yet taken), so
+// a scan of the whole list each frame stays cheap; it is skipped when all have begun.
+void Scene::BeginNewComponents() {
+    if (hasNullComponents) {
+        components.erase(std::remove(components.begin(), components.end(), nullptr), components.end());
+        hasNullComponents = false;
+    }
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        Component* c = components[i];
+        if (!c || c->begun || !c->isActiveAndEnabled()) continue;
+        if (!c->toldRunning) {
+            c->toldRunning = true;
+            c->OnActivated();
+        }
+        c->begun = true;
+        c->Begin();
+    }
+}
+
+void Scene::FixedStep() {
+    time.inFixedStep = true;
+    ForEachRunning([](Component& c) { c.PhysicsStep(); });
+    if (physics) physics->Step(time.fixedDeltaTime);
+    time.inFixedStep = false;
+    ++time.fixedStepCount;
+}
+
+void Scene::Frame(float unscaledDeltaTime) {
+    const float dt = std::clamp(unscaledDeltaTime, 0.0f, time.maximumDeltaTime);
+    ++time.frameCount;
+    time.unscaledDeltaTime = dt;
+    time.unscaledTime += dt;
+    time.deltaTime = dt * time.timeScale;
+    time.time += time.deltaTime;
+    routines.SetClock(time.time, time.frameCount);
+
+    BeginNewComponents();
+
+    // The accumulator runs on scaled time: at time scale 0.1 a step is due every 0.2 s of real time.
+    accumulator += time.deltaTime;
+    const double step = time.fixedDeltaTime;
+    while (step > 0 && accumulator + 1e-9 >= step) {
+        accumulator -= step;
+        time.fixedTime += step;
+        FixedStep();
+    }
+    ForEachRunning([](Component& c) { c.FrameUpdate(); });
+    routines.Update();
+    tweens.Update(time.deltaTime);
+}
+
+void Scene::Quit() {
+    if (quit_) return;
+    quit_ = true;
+    ForEachRunning([](Component& c) { c.OnQuit(); });
+}
+
+}  // namespace engine
