@@ -65,13 +65,15 @@ public:
     void Quit();
     bool quitting() const { return quit_; }
 
-    // Calls f(component) for every component that is running now, in creation order.
+    // Calls f(component) for every component that is running now and has had Begin, in
+    // creation order. One switched on by an earlier hook of this pass waits for the next frame
+    // start, so it never gets a PhysicsStep or FrameUpdate before its Begin.
     template <class F>
     void ForEachRunning(F&& f) {
         const std::size_t n = components.size();
         for (std::size_t i = 0; i < n; ++i) {
             Component* c = components[i];
-            if (c && c->isActiveAndEnabled()) f(*c);
+            if (c && c->begun && c->isActiveAndEnabled()) f(*c);
         }
     }
 
