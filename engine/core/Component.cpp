@@ -26,15 +26,19 @@ void Component::SetEnabled(bool enabled) {
 
 // Adding a component to an active object is not a transition: such a component is told at
 // the start of the next frame, just before its Begin, once its owner has filled its fields.
+// Routines and delayed calls stop whenever the component stops running, even when it was never
+// told it runs (added this frame, stopped before the next frame start told it).
 void Component::NotifyRunning() {
     const bool running = isActiveAndEnabled();
+    if (!running) {
+        StopAllRoutines();
+        scene().routines.CancelInvokes(this);
+    }
     if (running == toldRunning) return;
     toldRunning = running;
     if (running) {
         OnActivated();
     } else {
-        StopAllRoutines();
-        scene().routines.CancelInvokes(this);
         OnDeactivated();
     }
 }
