@@ -1,0 +1,30 @@
+#include "game/level/Saw.h"
+
+#include <cmath>
+
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+
+namespace game {
+
+void Saw::Initialize() {
+    timeOffset = static_cast<float>(engine::Random::Global().Range(0, 6));
+    state = State::Strafing;
+}
+
+void Saw::PhysicsStep() {
+    if (state == State::Strafing) {
+        // The game time of the step being run, so the slide does not depend on the frame rate.
+        const double t = scene().time.fixedTime;
+        const float x = kStrafeAmplitude * std::sin(static_cast<float>(t) + timeOffset);
+        transform().SetPosition({x, 0, transform().position().z});
+    }
+    if (blade) {
+        engine::Vec3 angles = blade->localEulerAngles();
+        angles.z -= kBladeStepDegrees;
+        blade->SetLocalEulerAngles(angles);
+    }
+}
+
+}  // namespace game
