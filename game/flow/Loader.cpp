@@ -1,0 +1,44 @@
+#include "game/flow/Loader.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/ObjectPool.h"
+#include "engine/core/Scene.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GameSettings.h"
+#include "game/flow/SaveLoadManager.h"
+
+namespace game {
+
+// The order carries the dependencies: the slots come before every other step; the saved values
+// are in place before the flow and the settings screen read them; the pools exist before the
+// main-menu switch builds the first level from them.
+void Loader::Begin() {
+    SetupManagersLinks();
+    for (const PoolSize& pool : poolSizes) objectPool->CreatePool(pool.name, pool.size);
+    if (loadPreferences) SaveLoadManager::instance->Load();
+    GameManager::instance->InitialSetup();
+    GameSettings::instance->SetupCultureInfo();
+
+    switch (startType) {
+        case StartType::StartGameplay: GameManager::instance->StartGame(); break;
+        case StartType::Normal: GameManager::instance->SwitchToMainMenu(); break;
+        case StartType::DoNothing: break;
+    }
+}
+
+void Loader::SetupManagersLinks() {
+    GameManager::instance = gameManager;
+    GameSettings::instance = _gameSettings;
+    SaveLoadManager::instance = saveLoadManager;
+}
+
+void Loader::SetupLinks(engine::Scene& scene) {
+    Loader* loader = scene.FindComponent<Loader>();
+    if (!loader) {
+        engine::Log::Error("WARNING: Loader is not found.");
+        return;
+    }
+    loader->SetupManagersLinks();
+}
+
+}  // namespace game

@@ -1,0 +1,15 @@
+// The game flow's part of the scene: the managers object with the game flow, the settings,
+// the save/load manager and the analytics hooks ([settings]), and the loader with its
+// references and the pool sizes ([loader], [pools]), made last once every manager exists.
+#pragma once
+
+#include "game/scene/GameSceneContext.h"
+
+namespace game {
+
+void BuildFlowManagers(GameSceneContext& context);
+// Reads the size of every registered pool template from [pools]; an entry naming no template
+// is an error too, as it is most likely a misspelt name.
+Loader& BuildLoader(GameSceneContext& context);
+
+}  // namespace game

@@ -1,0 +1,60 @@
+#include "game/scene/GameSceneBuilder.h"
+
+#include <optional>
+
+#include <fmt/format.h>
+
+#include "engine/core/Toml.h"
+#include "game/flow/Loader.h"
+#include "game/scene/FlowBuilder.h"
+
+namespace game {
+namespace {
+
+// The parsed file, or the one message of what made it unreadable.
+std::optional<toml::table> ParseFile(const std::string& path, std::string& error) {
+    toml::parse_result result = toml::parse_file(path);
+    if (result) return std::move(result).table();
+    const toml::parse_error& e = result.error();
+    if (e.source().begin.line == 0)
+        error = fmt::format("{}: cannot be read ({})", path, e.description());
+    else
+        error = fmt::format("{}: line {}, column {}: {}", path, e.source().begin.line, e.source().begin.column,
+                            e.description());
+    return std::nullopt;
+}
+
+}  // namespace
+
+SceneFiles SceneFiles::InFolder(const std::string& assetsFolder) {
+    return {assetsFolder + "/scene.toml", assetsFolder + "/levels.toml"};
+}
+
+GameSceneBuild BuildGameScene(engine::Scene& scene, GameAssets& assets, const SceneFiles& files) {
+    GameSceneBuild build;
+    std::optional<toml::table> sceneRoot = ParseFile(files.sceneFile, build.error);
+    if (!sceneRoot) return build;
+    std::optional<toml::table> levelsRoot = ParseFile(files.levelsFile, build.error);
+    if (!levelsRoot) return build;
+
+    ConfigReader config(*sceneRoot, files.sceneFile);
+    ConfigReader levels(*levelsRoot, files.levelsFile);
+    GameSceneContext context{scene, assets, config, levels, {}};
+
+    // Each builder may read what an earlier one linked; the loader comes last because it holds
+    // a reference to every manager and the size of every pool template.
+    BuildFlowManagers(context);
+    Loader& loader = BuildLoader(context);
+
+    for (const ConfigReader* reader : {&config, &levels}) {
+        if (!reader->ok()) {
+            build.error = reader->error();
+            return build;
+        }
+    }
+    build.links = context.links;
+    build.loader = &loader;
+    return build;
+}
+
+}  // namespace game

@@ -1,0 +1,106 @@
+#include "support/TestGame.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Random.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GameSettings.h"
+#include "game/flow/Loader.h"
+#include "game/flow/SaveLoadManager.h"
+#include "support/SourceAssets.h"
+
+namespace testing_support {
+namespace {
+
+// The slots are class-wide and outlive a test's scene; clearing them keeps a later test from
+// reaching into a destroyed one before its own start-up fills them again.
+void ClearManagerSlots() {
+    game::GameManager::instance = nullptr;
+    game::GameSettings::instance = nullptr;
+    game::SaveLoadManager::instance = nullptr;
+}
+
+}  // namespace
+
+std::string MakeTemporaryFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "huehauler-test-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+    return pattern;
+}
+
+void RemoveFolder(const std::string& folder) {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
+void WritePreferencesFile(const std::string& dataFolder, std::string_view text) {
+    std::filesystem::create_directories(dataFolder);
+    std::ofstream out(dataFolder + "/prefs.toml", std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+TestGame::TestGame() : TestGame(Options{}) {}
+
+TestGame::TestGame(Options options) {
+    const game::SceneFiles defaults = game::SceneFiles::InFolder(SourceAssetsFolder());
+    game::SceneFiles files{options.sceneFile.empty() ? defaults.sceneFile : options.sceneFile,
+                           options.levelsFile.empty() ? defaults.levelsFile : options.levelsFile};
+    ownsDataFolder = options.dataFolder.empty();
+    dataFolder_ = ownsDataFolder ? MakeTemporaryFolder() : options.dataFolder;
+
+    engine::Random::Global().Seed(options.seed);
+    scene_.preferences.SetFolder(dataFolder_);
+    scene_.SetHaptics(&haptics);
+    build = game::BuildGameScene(scene_, assets_, files);
+    if (!build) throw std::runtime_error("the authored scene does not build: " + build.error);
+    if (options.start) Start();
+}
+
+TestGame::~TestGame() {
+    ClearManagerSlots();
+    if (ownsDataFolder) RemoveFolder(dataFolder_);
+}
+
+void TestGame::Start() {
+    if (started) return;
+    started = true;
+    Frames(1);
+}
+
+void TestGame::Frames(int count) {
+    for (int i = 0; i < count; ++i) {
+        scene_.Frame(kFrame);
+        // Edges (press, release) last exactly one frame, as they do on the platform.
+        scene_.input.BeginFrame();
+    }
+}
+
+void TestGame::Seconds(float seconds) {
+    Frames(static_cast<int>(std::ceil(seconds / kFrame - 1e-4f)));
+}
+
+void TestGame::Steps(int count) {
+    for (int i = 0; i < count; ++i) scene_.FixedStep();
+}
+
+void TestGame::GameSeconds(float seconds) {
+    const double end = scene_.time.time + seconds - 1e-6;
+    while (scene_.time.time < end) {
+        if (scene_.time.timeScale <= 0) throw std::runtime_error("game time stands still (time scale 0)");
+        Frames(1);
+    }
+}
+
+void TestGame::Press(float x, float y) { scene_.input.PressPointer({x, y}); }
+void TestGame::Drag(float x, float y) { scene_.input.MovePointer({x, y}); }
+void TestGame::Release() { scene_.input.ReleasePointer(); }
+
+game::Loader& TestGame::loader() { return *build.loader; }
+game::GameManager& TestGame::gameManager() { return *build.links.gameManager; }
+game::GameSettings& TestGame::settings() { return *build.links.gameSettings; }
+game::SaveLoadManager& TestGame::saveLoadManager() { return *build.links.saveLoadManager; }
+
+}  // namespace testing_support
