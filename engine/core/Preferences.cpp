@@ -119,7 +119,10 @@ bool Preferences::Load() {
         char stamp[32];
         const std::time_t now = std::time(nullptr);
         std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
-        const std::string aside = folder_ + "/prefs.corrupt-" + stamp + ".toml";
+        // Never over an earlier broken file: two in one second must both survive.
+        const std::string base = folder_ + "/prefs.corrupt-" + stamp;
+        std::string aside = base + ".toml";
+        for (int n = 2; ::access(aside.c_str(), F_OK) == 0; ++n) aside = fmt::format("{}-{}.toml", base, n);
         const bool kept = std::rename(path.c_str(), aside.c_str()) == 0;
         Log::Errorf("Preferences: {} ({}); {}; starting from defaults.", path, *error,
                     kept ? "kept it as " + aside : std::string("could not keep it aside"));

@@ -47,7 +47,8 @@ TEST(FrameLoop, OneFrameRunsStepsThenUpdatesThenRoutinesThenDelayedCallsThenTwee
     events.clear();
 
     scene.Frame(0.04f);
-    EXPECT_EQ(events, (Events{"a step", "physics", "a step", "physics", "a frame", "routine", "delayed", "tween"}));
+    EXPECT_EQ(events,
+              (Events{"a step", "physics", "a step", "physics", "a frame", "routine", "delayed", "tween"}));
     EXPECT_FLOAT_EQ(simulation.lastStep, 0.02f);
 }
 
@@ -59,12 +60,12 @@ TEST(FrameLoop, FixedStepsFollowScaledGameTime) {
         std::uint64_t steps;
     };
     const Case cases[] = {
-        {1, 1.0f / 60, 60, 50},   // one real second at 60 frames per second
-        {0.1f, 1.0f / 60, 60, 5}, // slow motion: five steps per real second
-        {0, 1.0f / 60, 60, 0},    // paused
-        {1, 0.02f, 10, 10},       // one step per frame when the two match
-        {1, 0.05f, 4, 10},        // a remainder carries over into the next frame
-        {1, 2.0f, 1, 16},         // a hitch counts as 1/3 s, not a flood of steps
+        {1, 1.0f / 60, 60, 50},    // one real second at 60 frames per second
+        {0.1f, 1.0f / 60, 60, 5},  // slow motion: five steps per real second
+        {0, 1.0f / 60, 60, 0},     // paused
+        {1, 0.02f, 10, 10},        // one step per frame when the two match
+        {1, 0.05f, 4, 10},         // a remainder carries over into the next frame
+        {1, 2.0f, 1, 16},          // a hitch counts as 1/3 s, not a flood of steps
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "scale " << c.timeScale << ", frame " << c.frameSeconds);
