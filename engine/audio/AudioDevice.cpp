@@ -1,0 +1,213 @@
+#include "engine/audio/AudioDevice.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <type_traits>
+#include <unordered_map>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+static_assert(std::is_same_v<ALuint, unsigned>, "sources keep OpenAL names as unsigned");
+
+namespace {
+
+// Devices in the order they were made; the last is current. Usually one; tests nest a second.
+std::vector<AudioDevice*>& LiveDevices() {
+    static std::vector<AudioDevice*> devices;
+    return devices;
+}
+
+// alcMakeContextCurrent is process-wide, so the last context made current is remembered here
+// and only switched when a call goes to another device.
+ALCcontext* currentContext = nullptr;
+
+}  // namespace
+
+struct AudioDevice::Backend {
+    ALCdevice* device = nullptr;
+    ALCcontext* context = nullptr;
+    LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
+    std::vector<AudioSource*> sources;
+    std::unordered_map<const AudioClip*, ALuint> buffers;
+
+    bool open() const { return context != nullptr; }
+
+    bool OpenOutput(const std::string& name) {
+        device = alcOpenDevice(name.empty() ? nullptr : name.c_str());
+        if (!device) return false;
+        context = alcCreateContext(device, nullptr);
+        return context != nullptr;
+    }
+
+    bool OpenLoopback(int sampleRate) {
+        if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return false;
+        auto openLoopback =
+            reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+        renderSamples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+        if (!openLoopback || !renderSamples) return false;
+        device = openLoopback(nullptr);
+        if (!device) return false;
+        const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
+                                     ALC_FREQUENCY, sampleRate, 0};
+        context = alcCreateContext(device, attributes);
+        return context != nullptr;
+    }
+
+    void MakeCurrent() {
+        if (context && currentContext != context) {
+            alcMakeContextCurrent(context);
+            currentContext = context;
+        }
+    }
+
+    void Close() {
+        if (context) {
+            if (currentContext == context) {
+                alcMakeContextCurrent(nullptr);
+                currentContext = nullptr;
+            }
+            alcDestroyContext(context);
+            context = nullptr;
+        }
+        if (device) {
+            alcCloseDevice(device);
+            device = nullptr;
+        }
+    }
+};
+
+AudioDevice::AudioDevice(Mode mode, const std::string& deviceName)
+    : mode_(mode), backend(std::make_unique<Backend>()) {
+    bool opened = false;
+    switch (mode) {
+        case Mode::Default: opened = backend->OpenOutput(deviceName); break;
+        case Mode::Loopback: opened = backend->OpenLoopback(kLoopbackSampleRate); break;
+        case Mode::Headless: break;
+    }
+    if (mode != Mode::Headless && !opened) {
+        backend->Close();
+        Log::Warning(mode == Mode::Loopback ? "Audio: the loopback device could not be opened; audio is silent."
+                                            : "Audio: no sound device could be opened; the game runs silent.");
+    }
+    if (backend->open()) {
+        backend->MakeCurrent();
+        // Game sounds are not placed in the world: every source plays at the listener, unattenuated.
+        alDistanceModel(AL_NONE);
+    }
+    LiveDevices().push_back(this);
+}
+
+AudioDevice::~AudioDevice() {
+    auto& devices = LiveDevices();
+    devices.erase(std::remove(devices.begin(), devices.end(), this), devices.end());
+    if (!backend->open()) return;
+    backend->MakeCurrent();
+    // Sources first: a buffer still attached to a source cannot be deleted.
+    const std::vector<AudioSource*> sources = backend->sources;
+    for (AudioSource* s : sources) s->LoseDevice();
+    for (const auto& entry : backend->buffers)
+        if (entry.second != 0) alDeleteBuffers(1, &entry.second);
+    backend->buffers.clear();
+    backend->Close();
+}
+
+bool AudioDevice::isOpen() const { return backend->open(); }
+
+void AudioDevice::SetMasterVolume(float volume) {
+    masterVolume_ = std::clamp(volume, 0.0f, 1.0f);
+    if (!backend->open()) return;
+    backend->MakeCurrent();
+    alListenerf(AL_GAIN, masterVolume_);
+}
+
+std::vector<float> AudioDevice::Render(int frames) {
+    if (!backend->open() || !backend->renderSamples || frames <= 0) return {};
+    std::vector<float> mix(static_cast<std::size_t>(frames));
+    backend->renderSamples(backend->device, mix.data(), frames);
+    return mix;
+}
+
+AudioDevice* AudioDevice::Current() {
+    auto& devices = LiveDevices();
+    return devices.empty() ? nullptr : devices.back();
+}
+
+void AudioDevice::ForgetClip(const AudioClip& clip) {
+    for (AudioDevice* d : LiveDevices()) {
+        Backend& b = *d->backend;
+        auto it = b.buffers.find(&clip);
+        if (it == b.buffers.end()) continue;
+        const ALuint buffer = it->second;
+        b.buffers.erase(it);
+        if (buffer == 0) continue;
+        b.MakeCurrent();
+        for (AudioSource* s : b.sources) s->LoseBuffer(buffer);
+        alDeleteBuffers(1, &buffer);
+    }
+}
+
+unsigned AudioDevice::CreateSource(AudioSource& owner) {
+    if (!backend->open()) return 0;
+    backend->MakeCurrent();
+    ALuint source = 0;
+    alGetError();
+    alGenSources(1, &source);
+    if (alGetError() != AL_NO_ERROR) {
+        Log::Warning("Audio: no more sources can be made; this one stays silent.");
+        return 0;
+    }
+    alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+    backend->sources.push_back(&owner);
+    return source;
+}
+
+void AudioDevice::DestroySource(AudioSource& owner, unsigned source) {
+    auto& sources = backend->sources;
+    sources.erase(std::remove(sources.begin(), sources.end(), &owner), sources.end());
+    if (!backend->open() || source == 0) return;
+    backend->MakeCurrent();
+    alSourceStop(source);
+    alDeleteSources(1, &source);
+}
+
+// Uploaded as 16-bit samples: every OpenAL (the browser's included) takes that format, and the
+// synthesiser's output needs no more.
+unsigned AudioDevice::BufferFor(const AudioClip& clip) {
+    if (!backend->open() || clip.sampleCount() == 0) return 0;
+    auto it = backend->buffers.find(&clip);
+    if (it != backend->buffers.end()) return it->second;
+    if (clip.sampleCount() > static_cast<std::size_t>(INT_MAX / 2)) {
+        Log::Warningf("Audio clip \"{}\" is too long to play.", clip.name());
+        return 0;
+    }
+    std::vector<ALshort> pcm(clip.sampleCount());
+    std::transform(clip.samples().begin(), clip.samples().end(), pcm.begin(), [](float s) {
+        return static_cast<ALshort>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
+    });
+    backend->MakeCurrent();
+    ALuint buffer = 0;
+    alGetError();
+    alGenBuffers(1, &buffer);
+    alBufferData(buffer, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(ALshort)),
+                 clip.sampleRate());
+    if (alGetError() != AL_NO_ERROR) {
+        alDeleteBuffers(1, &buffer);
+        buffer = 0;  // kept as 0 so the clip is not tried (and logged) again on every play
+        Log::Warningf("Audio clip \"{}\" could not be uploaded; it plays silently.", clip.name());
+    }
+    backend->buffers.emplace(&clip, buffer);
+    return buffer;
+}
+
+void AudioDevice::MakeCurrent() { backend->MakeCurrent(); }
+
+}  // namespace engine

@@ -1,0 +1,192 @@
+#include "engine/audio/AudioSource.h"
+
+#include <AL/al.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+namespace {
+constexpr float kMinPitch = 0.05f;
+constexpr float kMaxPitch = 4.0f;
+}  // namespace
+
+AudioSource::~AudioSource() {
+    if (device) device->DestroySource(*this, alSource);
+}
+
+void AudioSource::SetClip(const AudioClip* clip) {
+    Stop();
+    clip_ = clip;
+}
+
+void AudioSource::SetVolume(float volume) {
+    volume_ = std::clamp(volume, 0.0f, 1.0f);
+    ApplyParameters();
+}
+
+void AudioSource::SetPitch(float pitch) {
+    pitch_ = std::clamp(pitch, kMinPitch, kMaxPitch);
+    ApplyParameters();
+}
+
+void AudioSource::SetLoop(bool loop) {
+    loop_ = loop;
+    ApplyParameters();
+}
+
+void AudioSource::Play() {
+    if (!clip_) {
+        Log::Warningf("Audio source on \"{}\": Play without a clip.", gameObject().name());
+        return;
+    }
+    if (!isActiveAndEnabled()) {
+        Log::Warningf("Audio source on \"{}\": Play while inactive.", gameObject().name());
+        return;
+    }
+    if (state_ == State::Playing) playhead = 0;
+    state_ = State::Playing;
+    onDevice = StartOnDevice();
+}
+
+void AudioSource::Stop() {
+    state_ = State::Stopped;
+    playhead = 0;
+    if (onDevice) {
+        device->MakeCurrent();
+        alSourceStop(alSource);
+    }
+    onDevice = false;
+}
+
+void AudioSource::Pause() {
+    if (!isPlaying()) return;
+    playhead = time();
+    state_ = State::Paused;
+    if (onDevice) {
+        device->MakeCurrent();
+        alSourcePause(alSource);
+    }
+}
+
+bool AudioSource::isPlaying() const {
+    if (state_ != State::Playing) return false;
+    return onDevice ? DeviceSourcePlaying() : true;
+}
+
+float AudioSource::time() const {
+    if (state_ == State::Playing && onDevice) return DeviceOffset();
+    return playhead;
+}
+
+void AudioSource::SetTime(float seconds) {
+    const float length = clip_ ? clip_->length() : 0;
+    // Just short of the end: an offset at the very end is out of range for OpenAL.
+    const float last = clip_ && clip_->sampleCount() > 0 ? length - 1.0f / static_cast<float>(clip_->sampleRate()) : 0;
+    playhead = std::clamp(seconds, 0.0f, std::max(0.0f, last));
+    if (onDevice) {
+        device->MakeCurrent();
+        alSourcef(alSource, AL_SEC_OFFSET, playhead);
+    }
+}
+
+// Only the virtual playhead moves here; a device source moves by itself and is only asked
+// whether it has finished.
+void AudioSource::FrameUpdate() {
+    if (state_ != State::Playing) return;
+    if (onDevice) {
+        if (!DeviceSourcePlaying()) Stop();
+        return;
+    }
+    const float length = clip_ ? clip_->length() : 0;
+    playhead += scene().time.unscaledDeltaTime * pitch_;
+    if (playhead < length) return;
+    if (loop_ && length > 0) {
+        playhead = std::fmod(playhead, length);
+    } else {
+        Stop();
+    }
+}
+
+void AudioSource::OnDeactivated() { Stop(); }
+
+bool AudioSource::StartOnDevice() {
+    if (!alSource) {
+        AudioDevice* current = AudioDevice::Current();
+        if (!current || !current->isOpen()) return false;
+        alSource = current->CreateSource(*this);
+        if (!alSource) return false;
+        device = current;
+    }
+    const unsigned buffer = device->BufferFor(*clip_);
+    if (buffer == 0) return false;
+    device->MakeCurrent();
+    // Stopping first rewinds a paused or finished source and allows a new buffer to be bound.
+    alSourceStop(alSource);
+    if (buffer != boundBuffer) {
+        alSourcei(alSource, AL_BUFFER, static_cast<ALint>(buffer));
+        boundBuffer = buffer;
+    }
+    onDevice = true;
+    ApplyParameters();
+    alSourcePlay(alSource);
+    if (playhead > 0) alSourcef(alSource, AL_SEC_OFFSET, playhead);
+    return true;
+}
+
+void AudioSource::ApplyParameters() {
+    if (!alSource) return;
+    device->MakeCurrent();
+    alSourcef(alSource, AL_GAIN, volume_);
+    alSourcef(alSource, AL_PITCH, pitch_);
+    alSourcei(alSource, AL_LOOPING, loop_ ? AL_TRUE : AL_FALSE);
+}
+
+float AudioSource::DeviceOffset() const {
+    device->MakeCurrent();
+    ALfloat offset = 0;
+    alGetSourcef(alSource, AL_SEC_OFFSET, &offset);
+    return offset;
+}
+
+bool AudioSource::DeviceSourcePlaying() const {
+    device->MakeCurrent();
+    ALint sourceState = AL_STOPPED;
+    alGetSourcei(alSource, AL_SOURCE_STATE, &sourceState);
+    return sourceState == AL_PLAYING;
+}
+
+void AudioSource::LoseDevice() {
+    if (state_ == State::Playing && onDevice) {
+        if (DeviceSourcePlaying()) {
+            playhead = DeviceOffset();
+        } else {
+            state_ = State::Stopped;
+            playhead = 0;
+        }
+    }
+    onDevice = false;
+    device->MakeCurrent();
+    alSourceStop(alSource);
+    alDeleteSources(1, &alSource);
+    alSource = 0;
+    boundBuffer = 0;
+    device = nullptr;
+}
+
+void AudioSource::LoseBuffer(unsigned buffer) {
+    if (buffer != boundBuffer) return;
+    if (onDevice) Stop();
+    device->MakeCurrent();
+    alSourcei(alSource, AL_BUFFER, 0);
+    boundBuffer = 0;
+}
+
+}  // namespace engine
