@@ -1,6 +1,7 @@
 // The root of one UI tree: it sizes its own object to the window and scales everything below
 // from a reference resolution, so screens are laid out once in reference pixels and fit any
-// window. The Canvas is its object's RectTransform (do not add another one).
+// window. The Canvas is its object's RectTransform (do not add another one); the root rect
+// always covers the window, so the canvas object's own anchors and Transform scale are unused.
 //
 // Scale-to-fit: the window-pixels-per-reference-pixel factor is the window width over the
 // reference width (matchWidthOrHeight 0), the height over the reference height (1), or a blend
