@@ -2,8 +2,13 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "game/camera/CameraHolder.h"
 #include "game/flow/SaveLoadManager.h"
 #include "game/flow/VelmoraAnalytics.h"
+#include "game/level/Box.h"
+#include "game/level/Level.h"
+#include "game/level/Wall.h"
+#include "game/truck/Player.h"
 
 namespace game {
 
@@ -13,19 +18,36 @@ void GameManager::InitialSetup() {
     engine::Display& display = scene().display;
     display.targetFrameRate = 60;
     display.vSyncCount = 0;
+    Wall::sign = 1;
 }
 
 void GameManager::SwitchToMainMenu() {
     engine::Scene& world = scene();
     world.tweens.CancelAll();
     world.time.timeScale = 1;
+
+    // The colour first: the level is built in it and the truck wears it.
     SelectFirstColor();
+    level->Initialize();
+    player->InitializeAtStart();
+
+    // The rig is placed while free and only then hung under the rotator, so its start pose is
+    // in world terms and it rides with the truck from here on.
+    CameraHolder& rig = *CameraHolder::instance;
+    rig.target = &player->transform();
+    rig.gameObject().SetParent(nullptr, true);
+    rig.SetToInitialExcess();
+    rig.state = CameraHolder::State::None;
+    player->camRotator->SetLocalRotation(engine::Quat(1, 0, 0, 0));
+    rig.gameObject().SetParent(&player->camRotator->gameObject(), true);
+
     state = ApplicationState::Menu;
 }
 
 void GameManager::SelectFirstColor() {
     const int index = engine::Random::Global().Range(0, static_cast<int>(allGameColors.size()));
-    (void)index;
+    player->ApplyGameColor(allGameColors[static_cast<std::size_t>(index)]);
+    level->lastColor = player->gameColor;
 }
 
 void GameManager::StartGame() {
@@ -44,6 +66,7 @@ engine::Routine GameManager::StartingGame() {
 
     co_await engine::NextFrame();
 
+    player->StartMove();
     state = ApplicationState::Gameplay;
     gameplayStage = GameplayStage::GoingAlongRoad;
     VelmoraAnalytics::OnLevelStarted(levelIndex);
@@ -69,7 +92,7 @@ engine::Routine GameManager::_SwitchToMainMenuAfterFade(float fadeSeconds) {
     SwitchToMainMenu();
 }
 
-Box* GameManager::CreateBox(BoxSizeType /*sizeType*/) { return nullptr; }
+Box* GameManager::CreateBox(BoxSizeType /*sizeType*/) { return scene().pool.Take<Box>("Box"); }
 
 void GameManager::Debug_ResetAll() {
     SaveLoadManager::instance->DeleteGameData();

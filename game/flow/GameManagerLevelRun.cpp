@@ -4,14 +4,19 @@
 #include <limits>
 
 #include "engine/core/Scene.h"
+#include "engine/physics/RigidBody.h"
+#include "game/camera/CameraHolder.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/SaveLoadManager.h"
 #include "game/flow/VelmoraAnalytics.h"
+#include "game/level/Level.h"
+#include "game/level/MultiplierZone.h"
+#include "game/truck/Player.h"
 
 namespace game {
 
 std::int32_t GameManager::FinalScore(float multiplier, std::int32_t scores) {
-    // Kept in a float on purpose: the ×2.6 zone lies just below 2.6, so 45 × 2.6 gives 116.
+    // Kept in a float on purpose: the x2.6 zone lies just below 2.6, so 45 x 2.6 gives 116.
     const float product = multiplier * static_cast<float>(scores);
     if (std::isnan(product)) return 0;
     if (product >= 2147483648.0f) return std::numeric_limits<std::int32_t>::max();
@@ -19,8 +24,10 @@ std::int32_t GameManager::FinalScore(float multiplier, std::int32_t scores) {
     return static_cast<std::int32_t>(product);  // truncates toward zero
 }
 
+// At most one zone per check; once the finish area is built BuildNextZone adds nothing.
 engine::Routine GameManager::CheckingGameplay() {
     while (state == ApplicationState::Gameplay) {
+        if (player->transform().position().z > level->lastBuiltZ - kBuildAheadDistance) level->BuildNextZone();
         co_await engine::WaitSeconds(kCheckInterval);
     }
 }
@@ -29,6 +36,15 @@ void GameManager::SwitchToAccelerationStage() { gameplayStage = GameplayStage::T
 
 void GameManager::SwitchToBoxFlyingStage() {
     gameplayStage = GameplayStage::FlyingBoxes;
+    level->lastMultiplierZone = nullptr;
+    // Without any capture the flight thus ends at the first check more than 6 s after the crash.
+    MultiplierZone::lastCheckTime = static_cast<float>(scene().time.time) + kFlightQuietTime;
+    level->finishLabel->SetActive(false);
+
+    CameraHolder& rig = *CameraHolder::instance;
+    rig.state = CameraHolder::State::Stand;
+    rig.gameObject().SetParent(nullptr, true);
+
     StopRoutine(checkingRoutine);
     checkingRoutine = StartRoutine(CheckingFinishFly());
     StartRoutine(_FinalCollisionAnimation());
@@ -37,11 +53,21 @@ void GameManager::SwitchToBoxFlyingStage() {
 engine::Routine GameManager::_FinalCollisionAnimation() {
     engine::Scene& world = scene();
     world.time.timeScale = 0.1f;
+    // The tween's 3 s are game time, which itself runs slower while the scale is below 1; it
+    // lives on the rig so the next start or menu switch cancels it with every other tween.
+    CameraHolder& rig = *CameraHolder::instance;
+    world.tweens.Value(&rig.gameObject(), 0.5f, 1.0f, 3.0f).OnUpdate([&world](float scale) {
+        world.time.timeScale = scale;
+    });
     co_await engine::WaitSeconds(1);
+    rig.state = CameraHolder::State::FollowMultiplierZone;
 }
 
 engine::Routine GameManager::CheckingFinishFly() {
     while (state == ApplicationState::Gameplay) {
+        // FinishWithVictory changes the state, so the next pass ends the routine.
+        if (scene().time.time > static_cast<double>(MultiplierZone::lastCheckTime) + kFlightQuietTime)
+            FinishWithVictory();
         co_await engine::WaitSeconds(kCheckInterval);
     }
 }
@@ -53,7 +79,11 @@ void GameManager::FinishWithDefeat(DefeatReason defeatReason) {
     StartRoutine(_Finishing_Defeat(defeatReason));
 }
 
+// Nothing is saved: the next switch to the main menu rebuilds the same level.
 engine::Routine GameManager::_Finishing_Defeat(DefeatReason /*defeatReason*/) {
+    CameraHolder::instance->SmallShake();
+    player->rb->SetVelocity(engine::Vec3(0));
+    player->state = Player::State::Done;
     co_await engine::WaitSeconds(1.75f);
 }
 

@@ -55,6 +55,12 @@ Loader& BuildLoader(GameSceneContext& context) {
     loader.loadPreferences = config.Bool("loader.loadPreferences");
 
     const SceneLinks& links = context.links;
+    GameManager& flow = *links.gameManager;
+    flow.player = links.player;
+    flow.level = links.level;
+    flow.buildPatterns = links.buildPatterns;
+    flow.allGameColors = links.gameColors;
+
     loader.gameManager = links.gameManager;
     loader._gameSettings = links.gameSettings;
     loader._effectManager = links.effectManager;

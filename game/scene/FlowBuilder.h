@@ -1,6 +1,7 @@
 // The game flow's part of the scene: the managers object with the game flow, the settings,
-// the save/load manager and the analytics hooks ([settings]), and the loader with its
-// references and the pool sizes ([loader], [pools]), made last once every manager exists.
+// the save/load manager and the analytics hooks ([settings]), made first; and the loader with
+// its references and the pool sizes ([loader], [pools]), made last once every manager, the
+// truck, the level, the patterns and the colours exist (it also hands those to the game flow).
 #pragma once
 
 #include "game/scene/GameSceneContext.h"

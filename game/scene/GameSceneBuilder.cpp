@@ -5,8 +5,11 @@
 #include <fmt/format.h>
 
 #include "engine/core/Toml.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/flow/Loader.h"
 #include "game/scene/FlowBuilder.h"
+#include "game/scene/LevelBuilderScene.h"
+#include "game/scene/LevelPatternsBuilder.h"
 
 namespace game {
 namespace {
@@ -26,6 +29,11 @@ std::optional<toml::table> ParseFile(const std::string& path, std::string& error
 
 }  // namespace
 
+GameSceneBuild::GameSceneBuild() = default;
+GameSceneBuild::GameSceneBuild(GameSceneBuild&&) noexcept = default;
+GameSceneBuild& GameSceneBuild::operator=(GameSceneBuild&&) noexcept = default;
+GameSceneBuild::~GameSceneBuild() = default;
+
 SceneFiles SceneFiles::InFolder(const std::string& assetsFolder) {
     return {assetsFolder + "/scene.toml", assetsFolder + "/levels.toml"};
 }
@@ -37,6 +45,9 @@ GameSceneBuild BuildGameScene(engine::Scene& scene, GameAssets& assets, const Sc
     std::optional<toml::table> levelsRoot = ParseFile(files.levelsFile, build.error);
     if (!levelsRoot) return build;
 
+    // Before any object, so bodies and colliders join it as they start running.
+    build.physics = std::make_unique<engine::PhysicsWorld>(scene);
+
     ConfigReader config(*sceneRoot, files.sceneFile);
     ConfigReader levels(*levelsRoot, files.levelsFile);
     GameSceneContext context{scene, assets, config, levels, {}};
@@ -44,6 +55,8 @@ GameSceneBuild BuildGameScene(engine::Scene& scene, GameAssets& assets, const Sc
     // Each builder may read what an earlier one linked; the loader comes last because it holds
     // a reference to every manager and the size of every pool template.
     BuildFlowManagers(context);
+    BuildLevelPatterns(context);
+    BuildLevel(context);
     Loader& loader = BuildLoader(context);
 
     for (const ConfigReader* reader : {&config, &levels}) {

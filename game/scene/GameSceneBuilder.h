@@ -8,14 +8,20 @@
 // what was expected. The program exits with status 3 on it.
 //
 // GameAssets must outlive the scene (declare it before the scene), as the scene's renderers,
-// bodies and sources point into it.
+// bodies and sources point into it; the build must not (declare it after the scene), as its
+// physics world leaves the scene when destroyed.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/core/Scene.h"
 #include "game/scene/GameAssets.h"
 #include "game/scene/GameSceneContext.h"
+
+namespace engine {
+class PhysicsWorld;
+}
 
 namespace game {
 
@@ -30,9 +36,15 @@ struct SceneFiles {
 };
 
 struct GameSceneBuild {
+    GameSceneBuild();
+    GameSceneBuild(GameSceneBuild&&) noexcept;
+    GameSceneBuild& operator=(GameSceneBuild&&) noexcept;
+    ~GameSceneBuild();
+
     Loader* loader = nullptr;  // set when the build succeeded
     std::string error;         // the one message otherwise
     SceneLinks links;          // what the builders made, for the program and the tests
+    std::unique_ptr<engine::PhysicsWorld> physics;  // the scene's simulation
 
     explicit operator bool() const { return loader != nullptr; }
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
+#include "game/level/Level.h"
 #include "game/scene/ConfigReader.h"
 #include "game/scene/GameAssets.h"
 
@@ -25,6 +26,7 @@ class CameraHolder;
 class Cam;
 class Player;
 class Level;
+class LevelBuildPattern;
 class Loader;
 struct GameColor;
 
@@ -44,6 +46,12 @@ struct SceneLinks {
     Level* level = nullptr;
     engine::Camera* mainCamera = nullptr;
     std::vector<GameColor*> gameColors;  // in authored order
+    // From levels.toml, made before the level: the game flow's prebuilt patterns in level
+    // order, and what the level links (its test and randomized patterns, the kind in use).
+    std::vector<LevelBuildPattern*> buildPatterns;
+    LevelBuildPattern* testBuildPattern = nullptr;
+    LevelBuildPattern* randomizedPattern = nullptr;
+    Level::UsedBuildPattern usedPatternType = Level::UsedBuildPattern::PreBuiltPatterns;
 };
 
 struct GameSceneContext {

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GameSettings.h"
+#include "game/flow/Loader.h"
+#include "game/flow/SaveLoadManager.h"
+#include "support/TestGame.h"
+
+using game::GameManager;
+using game::Loader;
+using testing_support::TestGame;
+
+namespace {
+
+TestGame::Options Unstarted(std::string dataFolder = {}) {
+    TestGame::Options options;
+    options.start = false;
+    options.dataFolder = std::move(dataFolder);
+    return options;
+}
+
+constexpr std::string_view kStoredValues =
+    "Vibration = 0\nInputSens = 2.5\nLevelIndex = 3\nHighScores = 120\n"
+    "Sounds = 0\nMusic = 0\nMusicVolume = 0.25\nSmoothCamera = 1\n";
+
+}  // namespace
+
+TEST(StartUp, FirstLaunchGivesTheDefaults) {
+    TestGame game;
+    EXPECT_EQ(game.gameManager().state, GameManager::ApplicationState::Menu);
+    EXPECT_TRUE(game.settings().vibrationAllowed);
+    EXPECT_FLOAT_EQ(game.settings().inputSensitivity, 1.0f);
+    EXPECT_EQ(game.gameManager().levelIndex, 0);
+    EXPECT_EQ(game.gameManager().highScores, 0);
+    EXPECT_EQ(game.scene().display.targetFrameRate, 60);
+    EXPECT_EQ(game.scene().display.vSyncCount, 0);
+}
+
+TEST(StartUp, StoredValuesReachTheLiveFields) {
+    const std::string folder = testing_support::MakeTemporaryFolder();
+    testing_support::WritePreferencesFile(folder, kStoredValues);
+    TestGame game(Unstarted(folder));
+    game.Start();
+    EXPECT_FALSE(game.settings().vibrationAllowed);
+    EXPECT_FLOAT_EQ(game.settings().inputSensitivity, 2.5f);
+    EXPECT_EQ(game.gameManager().levelIndex, 3);
+    EXPECT_EQ(game.gameManager().highScores, 120);
+    testing_support::RemoveFolder(folder);
+}
+
+TEST(StartUp, WithoutLoadPreferencesTheStoreIsNotRead) {
+    const std::string folder = testing_support::MakeTemporaryFolder();
+    testing_support::WritePreferencesFile(folder, kStoredValues);
+    TestGame game(Unstarted(folder));
+    game.loader().loadPreferences = false;
+    game.settings().inputSensitivity = 0.75f;  // as if authored
+    game.Start();
+    EXPECT_TRUE(game.settings().vibrationAllowed);
+    EXPECT_FLOAT_EQ(game.settings().inputSensitivity, 0.75f);
+    EXPECT_EQ(game.gameManager().levelIndex, 0);
+    EXPECT_EQ(game.gameManager().highScores, 0);
+    EXPECT_TRUE(game.scene().preferences.values().empty());
+    testing_support::RemoveFolder(folder);
+}
+
+TEST(StartUp, DoNothingLeavesTheStateNone) {
+    TestGame game(Unstarted());
+    game.loader().startType = Loader::StartType::DoNothing;
+    game.Start();
+    game.Frames(30);
+    EXPECT_EQ(game.gameManager().state, GameManager::ApplicationState::None);
+}
+
+TEST(StartUp, StartGameplayStartsALevelAtOnce) {
+    TestGame game(Unstarted());
+    game.loader().startType = Loader::StartType::StartGameplay;
+    game.Start();
+    EXPECT_EQ(game.gameManager().state, GameManager::ApplicationState::Animation);
+    game.Frames(1);
+    EXPECT_EQ(game.gameManager().state, GameManager::ApplicationState::Gameplay);
+}
+
+TEST(StartUp, CorruptPreferencesAreKeptAsideAndDefaultsUsed) {
+    const std::string folder = testing_support::MakeTemporaryFolder();
+    testing_support::WritePreferencesFile(folder, "LevelIndex = 4\nHighScores = [broken\n");
+    TestGame game(Unstarted(folder));
+    game.Start();
+    EXPECT_EQ(game.gameManager().levelIndex, 0);
+    EXPECT_EQ(game.gameManager().state, GameManager::ApplicationState::Menu);
+    int keptAside = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().starts_with("prefs.corrupt-")) ++keptAside;
+    EXPECT_EQ(keptAside, 1);
+    EXPECT_FALSE(std::filesystem::exists(folder + "/prefs.toml"));
+    testing_support::RemoveFolder(folder);
+}
+
+TEST(StartUp, StoredValuesOfTheWrongKindReadAsMissing) {
+    const std::string folder = testing_support::MakeTemporaryFolder();
+    testing_support::WritePreferencesFile(folder, "InputSens = nan\nVibration = 2\nLevelIndex = \"three\"\n");
+    TestGame game(Unstarted(folder));
+    game.Start();
+    EXPECT_FLOAT_EQ(game.settings().inputSensitivity, 1.0f);
+    EXPECT_EQ(game.log().Count("SaveLoadManager: the stored \"InputSens\" is not a finite number; using 1."), 1);
+    EXPECT_FALSE(game.settings().vibrationAllowed);  // only a stored 1 is true
+    EXPECT_EQ(game.gameManager().levelIndex, 0);
+    testing_support::RemoveFolder(folder);
+}
+
+TEST(StartUp, SetupLinksWithoutALoaderOnlyWarns) {
+    engine::LogCapture log;
+    engine::Scene empty;
+    Loader::SetupLinks(empty);
+    EXPECT_EQ(log.Count("WARNING: Loader is not found."), 1);
+}
