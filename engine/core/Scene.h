@@ -78,6 +78,7 @@ public:
     }
 
     void SetPhysics(PhysicsSimulation* simulation) { physics = simulation; }
+    PhysicsSimulation* physicsSimulation() const { return physics; }
     void SetHaptics(Haptics* h) { haptics_ = h; }
     void Vibrate(int milliseconds) {
         if (haptics_) haptics_->Vibrate(milliseconds);

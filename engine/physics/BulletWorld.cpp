@@ -1,0 +1,99 @@
+#include "engine/physics/BulletWorld.h"
+
+#include "engine/physics/Collider.h"
+
+namespace engine {
+namespace {
+
+constexpr int kDynamic = 1 << 0;
+constexpr int kKinematicSolid = 1 << 1;
+constexpr int kKinematicTrigger = 1 << 2;
+constexpr int kStaticSolid = 1 << 3;
+constexpr int kStaticTrigger = 1 << 4;
+constexpr int kAll = kDynamic | kKinematicSolid | kKinematicTrigger | kStaticSolid | kStaticTrigger;
+
+// Both sides of a solid contact are colliders with a friction and a bounciness of their own;
+// Bullet's per-object values cannot tell the children of one compound body apart.
+bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int, int,
+                      const btCollisionObjectWrapper* wrap1, int, int) {
+    const auto* a = static_cast<const Collider*>(wrap0->getCollisionShape()->getUserPointer());
+    const auto* b = static_cast<const Collider*>(wrap1->getCollisionShape()->getUserPointer());
+    if (a && b) {
+        point.m_combinedFriction = 0.5f * (a->friction + b->friction);
+        point.m_combinedRestitution = 0.5f * (a->bounciness + b->bounciness);
+    }
+    return true;
+}
+
+}  // namespace
+
+BulletWorld::BulletWorld()
+    : dispatcher_(&configuration_), dynamics_(&dispatcher_, &broadphase_, &solver_, &configuration_) {
+    dynamics_.getPairCache()->setOverlapFilterCallback(&filter_);
+    gContactAddedCallback = &CombineMaterials;
+}
+
+BulletWorld::~BulletWorld() {
+    // Every object belongs to a component and was removed when the component left the world.
+    dynamics_.getPairCache()->setOverlapFilterCallback(nullptr);
+}
+
+int BulletWorld::Group(Motion motion, bool trigger) {
+    switch (motion) {
+    case Motion::Dynamic: return kDynamic;
+    case Motion::Kinematic: return trigger ? kKinematicTrigger : kKinematicSolid;
+    case Motion::Static: break;
+    }
+    return trigger ? kStaticTrigger : kStaticSolid;
+}
+
+int BulletWorld::Mask(int group) {
+    switch (group) {
+    case kKinematicSolid: return kDynamic | kKinematicTrigger | kStaticTrigger;
+    case kKinematicTrigger: return kAll & ~kStaticSolid;
+    case kStaticSolid: return kDynamic;
+    case kStaticTrigger: return kDynamic | kKinematicSolid | kKinematicTrigger;
+    default: return kAll;
+    }
+}
+
+RigidBody* BulletWorld::OwnerBody(const btCollisionObject& object) {
+    void* owner = object.getUserPointer();
+    if (object.getUserIndex() == static_cast<int>(Owner::Body)) return static_cast<RigidBody*>(owner);
+    return owner ? static_cast<Collider*>(owner)->attachedRigidBody() : nullptr;
+}
+
+Collider* BulletWorld::ColliderOf(const btCollisionObject& object, int childIndex) {
+    const btCollisionShape* shape = object.getCollisionShape();
+    if (shape->isCompound()) {
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
+        if (childIndex < 0 || childIndex >= compound->getNumChildShapes()) return nullptr;
+        shape = compound->getChildShape(childIndex);
+    }
+    return static_cast<Collider*>(shape->getUserPointer());
+}
+
+bool BulletWorld::PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const {
+    if (!(proxy0->m_collisionFilterGroup & proxy1->m_collisionFilterMask) ||
+        !(proxy1->m_collisionFilterGroup & proxy0->m_collisionFilterMask))
+        return false;
+    const RigidBody* body0 = OwnerBody(*static_cast<const btCollisionObject*>(proxy0->m_clientObject));
+    const RigidBody* body1 = OwnerBody(*static_cast<const btCollisionObject*>(proxy1->m_clientObject));
+    return !body0 || body0 != body1;
+}
+
+void BulletWorld::Add(btCollisionObject& object, Motion motion, bool trigger) {
+    const int group = Group(motion, trigger);
+    dynamics_.addCollisionObject(&object, group, Mask(group));
+}
+
+void BulletWorld::Add(btRigidBody& body, Motion motion, bool solid) {
+    const int group = solid ? Group(motion, false) : 0;
+    dynamics_.addRigidBody(&body, group, solid ? Mask(group) : 0);
+}
+
+void BulletWorld::Remove(btCollisionObject& object) { dynamics_.removeCollisionObject(&object); }
+
+void BulletWorld::Remove(btRigidBody& body) { dynamics_.removeRigidBody(&body); }
+
+}  // namespace engine

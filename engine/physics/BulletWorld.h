@@ -1,0 +1,66 @@
+// The Bullet objects behind one PhysicsWorld, and the rule for which colliders meet.
+// Only physics sources include this header; everything else sees Bullet through the components.
+//
+// Pairs are decided by collision filter groups (one group per kind of collider) plus one rule
+// the groups cannot express: colliders that move with the same rigid body never meet.
+//   static solid     meets dynamic bodies only (it cannot sense anything and is never pushed)
+//   static trigger   meets dynamic and kinematic colliders
+//   kinematic solid  meets dynamic colliders and triggers
+//   kinematic trigger meets everything but static solids
+//   dynamic          meets everything
+// Bullet's default filter would drop every pair of two static or kinematic objects, which loses
+// kinematic triggers against kinematic sensors; kinematic triggers against static solids are
+// left out on purpose (road boxes lying on the road would be a pair each, every step).
+#pragma once
+
+#include <cstdint>
+
+#include <btBulletDynamicsCommon.h>
+
+namespace engine {
+
+class Collider;
+class RigidBody;
+
+class BulletWorld {
+public:
+    enum class Motion : std::uint8_t { Static = 0, Kinematic = 1, Dynamic = 2 };
+    // What a Bullet collision object stands for, kept in its user index; the user pointer is
+    // the Collider or RigidBody itself.
+    enum class Owner : std::uint8_t { Collider = 0, Body = 1 };
+
+    BulletWorld();
+    ~BulletWorld();
+    BulletWorld(const BulletWorld&) = delete;
+    BulletWorld& operator=(const BulletWorld&) = delete;
+
+    static int Group(Motion motion, bool trigger);
+    static int Mask(int group);
+    // The rigid body a Bullet object moves with, or nullptr for a static collider.
+    static RigidBody* OwnerBody(const btCollisionObject& object);
+    // The collider behind a contact on `object`; `childIndex` picks the child of a compound.
+    static Collider* ColliderOf(const btCollisionObject& object, int childIndex);
+
+    void Add(btCollisionObject& object, Motion motion, bool trigger);
+    // A body without solid colliders meets nothing; it is there to move its triggers.
+    void Add(btRigidBody& body, Motion motion, bool solid);
+    void Remove(btCollisionObject& object);
+    void Remove(btRigidBody& body);
+
+    btDiscreteDynamicsWorld& dynamics() { return dynamics_; }
+    btCollisionDispatcher& dispatcher() { return dispatcher_; }
+
+private:
+    struct PairFilter final : btOverlapFilterCallback {
+        bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
+    };
+
+    btDefaultCollisionConfiguration configuration_;
+    btCollisionDispatcher dispatcher_;
+    btDbvtBroadphase broadphase_;
+    btSequentialImpulseConstraintSolver solver_;
+    btDiscreteDynamicsWorld dynamics_;
+    PairFilter filter_;
+};
+
+}  // namespace engine

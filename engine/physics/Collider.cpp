@@ -1,0 +1,140 @@
+#include "engine/physics/Collider.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/BulletWorld.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+
+namespace engine {
+namespace {
+
+// Transform stamps start at 0, so "never synced" needs a value no transform has.
+constexpr std::uint64_t kUnsynced = ~std::uint64_t{0};
+
+// A stamp only tells of later moves if it was read while the pose was clean: the transform
+// skips re-stamping descendants that are already dirty.
+std::uint64_t CleanStamp(const Transform& t) {
+    t.localToWorld();
+    return t.worldStamp();
+}
+
+btTransform WorldPose(const Collider& collider) {
+    const Transform& t = collider.transform();
+    return ToBullet(t.TransformPoint(collider.center()), t.rotation());
+}
+
+BulletWorld::Motion MotionOf(const RigidBody* body) {
+    if (!body) return BulletWorld::Motion::Static;
+    return body->isKinematic() ? BulletWorld::Motion::Kinematic : BulletWorld::Motion::Dynamic;
+}
+
+}  // namespace
+
+Collider::Collider() = default;
+
+Collider::~Collider() { Detach(); }
+
+void Collider::SetTrigger(bool trigger) {
+    if (trigger == trigger_) return;
+    trigger_ = trigger;
+    Reattach();
+}
+
+void Collider::ShapeChanged() { syncedStamp_ = kUnsynced; }
+
+void Collider::OnActivated() {
+    if (PhysicsWorld* world = PhysicsWorld::Of(scene())) Attach(*world);
+}
+
+void Collider::OnDeactivated() { Detach(); }
+
+RigidBody* Collider::FindBody() const {
+    for (const Transform* t = &transform(); t; t = t->parent())
+        if (RigidBody* body = t->gameObject().GetComponent<RigidBody>()) return body;
+    return nullptr;
+}
+
+void Collider::Attach(PhysicsWorld& world) {
+    if (world_ || !isActiveAndEnabled()) return;
+    RigidBody* body = FindBody();
+    if (body) {
+        if (!body->isActiveAndEnabled()) return;
+        // A body entering the world gathers its running colliders, this one among them.
+        if (!body->world_) body->Attach(world);
+    }
+    if (!world_) AttachTo(world, body);
+}
+
+void Collider::AttachTo(PhysicsWorld& world, RigidBody* body) {
+    if (!shape_) {
+        shape_ = MakeShape();
+        shape_->setUserPointer(this);
+    }
+    FitShape(*shape_, glm::abs(transform().lossyScale()));
+    world_ = &world;
+    body_ = body;
+    serial_ = world.Register(*this);
+    if (body && !trigger_) {
+        attachment_ = Attachment::CompoundChild;
+    } else {
+        attachment_ = Attachment::Standalone;
+        if (!object_) {
+            object_ = std::make_unique<btCollisionObject>();
+            object_->setCollisionShape(shape_.get());
+            object_->setUserPointer(this);
+            object_->setUserIndex(static_cast<int>(BulletWorld::Owner::Collider));
+        }
+        object_->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                                   (trigger_ ? btCollisionObject::CF_NO_CONTACT_RESPONSE
+                                             : btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK));
+        object_->setWorldTransform(WorldPose(*this));
+        world.bullet().Add(*object_, MotionOf(body), trigger_);
+    }
+    if (body) body->AddCollider(*this);
+    syncedStamp_ = CleanStamp(transform());
+}
+
+void Collider::Detach() {
+    if (!world_) return;
+    if (attachment_ == Attachment::Standalone) world_->bullet().Remove(*object_);
+    if (body_) body_->RemoveCollider(*this);
+    world_->Unregister(*this);
+    world_ = nullptr;
+    body_ = nullptr;
+    attachment_ = Attachment::None;
+}
+
+void Collider::Reattach() {
+    if (!world_) return;
+    PhysicsWorld& world = *world_;
+    Detach();
+    Attach(world);
+}
+
+void Collider::RefreshGroup() {
+    if (attachment_ != Attachment::Standalone) return;
+    world_->bullet().Remove(*object_);
+    world_->bullet().Add(*object_, MotionOf(body_), trigger_);
+}
+
+bool Collider::SyncToBullet() {
+    const Transform& t = transform();
+    if (t.worldStamp() == syncedStamp_) return true;
+    if (FindBody() != body_) return false;
+    const bool resized = FitShape(*shape_, glm::abs(t.lossyScale()));
+    if (attachment_ == Attachment::CompoundChild) {
+        body_->UpdateChild(*this, resized);
+    } else {
+        object_->setWorldTransform(WorldPose(*this));
+    }
+    syncedStamp_ = CleanStamp(t);
+    return true;
+}
+
+void Collider::FollowBody() {
+    if (attachment_ == Attachment::Standalone) object_->setWorldTransform(WorldPose(*this));
+    syncedStamp_ = CleanStamp(transform());
+}
+
+}  // namespace engine

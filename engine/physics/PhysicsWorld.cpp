@@ -1,0 +1,137 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/BulletWorld.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/RigidBody.h"
+
+namespace engine {
+
+PhysicsWorld::PhysicsWorld(Scene& scene, PhysicsSettings settings)
+    : scene_(scene), settings_(settings), bullet_(std::make_unique<BulletWorld>()) {
+    btDiscreteDynamicsWorld& dynamics = bullet_->dynamics();
+    dynamics.setGravity(ToBullet(settings_.gravity));
+    dynamics.getSolverInfo().m_numIterations = std::max(settings_.solverIterations, 1);
+    scene_.time.fixedDeltaTime = settings_.fixedStep;
+    scene_.SetPhysics(this);
+    // Components already running when the world arrives join it now; the rest join when they
+    // start running.
+    scene_.ForEachRunning([this](Component& c) {
+        if (auto* body = dynamic_cast<RigidBody*>(&c)) {
+            body->Attach(*this);
+        } else if (auto* collider = dynamic_cast<Collider*>(&c)) {
+            collider->Attach(*this);
+        }
+    });
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    while (!bodies_.empty()) bodies_.back()->Detach();
+    while (!colliders_.empty()) colliders_.back()->Detach();
+    if (scene_.physicsSimulation() == this) scene_.SetPhysics(nullptr);
+}
+
+PhysicsWorld* PhysicsWorld::Of(const Scene& scene) { return dynamic_cast<PhysicsWorld*>(scene.physicsSimulation()); }
+
+void PhysicsWorld::Step(float fixedDeltaTime) {
+    SyncToBullet();
+    // No substeps: the scene already cut game time into fixed steps.
+    bullet_->dynamics().stepSimulation(fixedDeltaTime, 0, fixedDeltaTime);
+    ++stepCount_;
+    SyncFromBullet();
+    contacts_.Update(bullet_->dispatcher(), begun_);
+    DeliverContacts();
+}
+
+void PhysicsWorld::SyncToBullet() {
+    for (RigidBody* body : bodies_) body->SyncToBullet();
+    // A collider that changed body is attached again after the walk, which it would disturb.
+    for (Collider* collider : colliders_)
+        if (!collider->SyncToBullet()) reattach_.push_back(collider);
+    for (Collider* collider : reattach_) collider->Reattach();
+    reattach_.clear();
+}
+
+void PhysicsWorld::SyncFromBullet() {
+    for (RigidBody* body : bodies_) body->SyncFromBullet();
+}
+
+std::uint32_t PhysicsWorld::Register(Collider& collider) {
+    collider.listIndex_ = static_cast<std::uint32_t>(colliders_.size());
+    colliders_.push_back(&collider);
+    const std::uint32_t serial = nextSerial_++;
+    bySerial_.emplace(serial, &collider);
+    return serial;
+}
+
+void PhysicsWorld::Unregister(Collider& collider) {
+    Collider* last = colliders_.back();
+    colliders_[collider.listIndex_] = last;
+    last->listIndex_ = collider.listIndex_;
+    colliders_.pop_back();
+    bySerial_.erase(collider.serial_);
+}
+
+void PhysicsWorld::Register(RigidBody& body) {
+    body.listIndex_ = static_cast<std::uint32_t>(bodies_.size());
+    bodies_.push_back(&body);
+}
+
+void PhysicsWorld::Unregister(RigidBody& body) {
+    RigidBody* last = bodies_.back();
+    bodies_[body.listIndex_] = last;
+    last->listIndex_ = body.listIndex_;
+    bodies_.pop_back();
+}
+
+Collider* PhysicsWorld::FindCollider(std::uint32_t serial) const {
+    const auto it = bySerial_.find(serial);
+    return it == bySerial_.end() ? nullptr : it->second;
+}
+
+void PhysicsWorld::DeliverContacts() {
+    for (const ContactTracker::Begin& e : begun_) {
+        if (e.trigger) {
+            const auto enter = [](Component& c, Collider& other) { c.OnTriggerContact(other); };
+            DeliverToSide(e.a, e.b, enter);
+            DeliverToSide(e.b, e.a, enter);
+            continue;
+        }
+        const auto touch = [&e](Vec3 relativeVelocity) {
+            return [&e, relativeVelocity](Component& c, Collider& other) {
+                const Collision collision{&other, &other.gameObject(), other.attachedRigidBody(), e.point,
+                                          relativeVelocity};
+                c.OnPhysicalContact(collision);
+            };
+        };
+        DeliverToSide(e.a, e.b, touch(e.relativeVelocity));
+        DeliverToSide(e.b, e.a, touch(-e.relativeVelocity));
+    }
+}
+
+// Handlers run in between, so both colliders are looked up again before every call: one that
+// left the world (or was destroyed with its object) ends this side's delivery. The body's
+// object cannot go away while the collider stays, since destroying it destroys the collider.
+template <class Call>
+void PhysicsWorld::DeliverToSide(std::uint32_t self, std::uint32_t other, const Call& call) {
+    Collider* collider = FindCollider(self);
+    if (!collider) return;
+    GameObject* const own = &collider->gameObject();
+    RigidBody* const body = collider->attachedRigidBody();
+    GameObject* const bodyObject = body && &body->gameObject() != own ? &body->gameObject() : nullptr;
+    for (GameObject* object : {own, bodyObject}) {
+        if (!object) continue;
+        for (std::size_t i = 0;; ++i) {
+            Collider* otherCollider = FindCollider(other);
+            if (!otherCollider || !FindCollider(self)) return;
+            if (i >= object->components().size()) break;
+            Component& component = *object->components()[i];
+            if (component.isActiveAndEnabled()) call(component, *otherCollider);
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+// The physics of one scene, on Bullet 3. Create it after the scene and before (or after) the
+// objects; it installs itself as the scene's physics simulation and sets the scene's fixed step
+// length, and it leaves the scene when destroyed.
+//
+// Each fixed step (Scene::FixedStep calls Step after every component's PhysicsStep):
+//   1. transforms that moved since the last look are pushed into Bullet: bodies teleport,
+//      kinematic bodies move (Bullet derives their velocity), colliders follow, refit or change
+//      body (see Transform::worldStamp; unmoved objects cost a comparison)
+//   2. Bullet steps exactly once by the fixed step: no substeps, no interpolation
+//   3. awake dynamic bodies write their pose back to their transforms
+//   4. contacts that began in the step are delivered: OnTriggerContact when either collider is
+//      a trigger, OnPhysicalContact when both are solid. Each side's event goes to the
+//      components of the collider's object and, if the collider sits on a child, of its body's
+//      object. Events are collected first and delivered in a fixed order; a handler may
+//      (de)activate, destroy, pool or change anything, and events whose colliders left the
+//      world meanwhile are skipped.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/physics/ContactTracker.h"
+#include "engine/physics/PhysicsSettings.h"
+
+namespace engine {
+
+class BulletWorld;
+class Collider;
+class RigidBody;
+
+class PhysicsWorld final : public PhysicsSimulation {
+public:
+    explicit PhysicsWorld(Scene& scene, PhysicsSettings settings = {});
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The world a scene's components live in, or nullptr.
+    static PhysicsWorld* Of(const Scene& scene);
+
+    void Step(float fixedDeltaTime) override;
+
+    const PhysicsSettings& settings() const { return settings_; }
+    Scene& scene() const { return scene_; }
+    std::uint64_t stepCount() const { return stepCount_; }
+    std::size_t bodyCount() const { return bodies_.size(); }
+    std::size_t colliderCount() const { return colliders_.size(); }
+
+private:
+    friend class Collider;
+    friend class RigidBody;
+
+    BulletWorld& bullet() { return *bullet_; }
+    std::uint32_t Register(Collider& collider);
+    void Unregister(Collider& collider);
+    void Register(RigidBody& body);
+    void Unregister(RigidBody& body);
+    Collider* FindCollider(std::uint32_t serial) const;
+
+    void SyncToBullet();
+    void SyncFromBullet();
+    void DeliverContacts();
+    template <class Call>
+    void DeliverToSide(std::uint32_t self, std::uint32_t other, const Call& call);
+
+    Scene& scene_;
+    PhysicsSettings settings_;
+    std::unique_ptr<BulletWorld> bullet_;
+    ContactTracker contacts_;
+    std::vector<ContactTracker::Begin> begun_;
+    std::vector<RigidBody*> bodies_;
+    std::vector<Collider*> colliders_;
+    std::vector<Collider*> reattach_;
+    std::unordered_map<std::uint32_t, Collider*> bySerial_;
+    std::uint32_t nextSerial_ = 1;
+    std::uint64_t stepCount_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,340 @@
+#include "engine/physics/RigidBody.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/BulletWorld.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+namespace {
+
+constexpr float kSmallestMass = 0.001f;
+
+std::uint64_t CleanStamp(const Transform& t) {
+    t.localToWorld();
+    return t.worldStamp();
+}
+
+// A body without solid colliders still needs a shape; an empty one never collides and keeps
+// its bounds finite (an empty compound's bounds overflow and Bullet drops the body).
+btEmptyShape& EmptyShape() {
+    static btEmptyShape shape;
+    return shape;
+}
+
+btVector3 Factors(RigidBody::Freeze frozen, RigidBody::Freeze x, RigidBody::Freeze y, RigidBody::Freeze z) {
+    return {HasAny(frozen, x) ? 0.0f : 1.0f, HasAny(frozen, y) ? 0.0f : 1.0f, HasAny(frozen, z) ? 0.0f : 1.0f};
+}
+
+btVector3 LinearFactor(RigidBody::Freeze frozen) {
+    using F = RigidBody::Freeze;
+    return Factors(frozen, F::PositionX, F::PositionY, F::PositionZ);
+}
+
+btVector3 AngularFactor(RigidBody::Freeze frozen) {
+    using F = RigidBody::Freeze;
+    return Factors(frozen, F::RotationX, F::RotationY, F::RotationZ);
+}
+
+bool NearlyEqual(const btTransform& a, const btTransform& b) {
+    constexpr float kTolerance = 1e-5f;
+    return (a.getOrigin() - b.getOrigin()).length2() < kTolerance * kTolerance &&
+           std::abs(std::abs(a.getRotation().dot(b.getRotation())) - 1.0f) < kTolerance;
+}
+
+}  // namespace
+
+RigidBody::RigidBody() = default;
+
+// Colliders point at the body; they leave the world with it.
+RigidBody::~RigidBody() { Detach(); }
+
+void RigidBody::OnActivated() {
+    if (PhysicsWorld* world = PhysicsWorld::Of(scene())) Attach(*world);
+}
+
+void RigidBody::OnDeactivated() { Detach(); }
+
+void RigidBody::Attach(PhysicsWorld& world) {
+    if (world_ || !isActiveAndEnabled()) return;
+    if (!body_) {
+        compound_ = std::make_unique<btCompoundShape>(false);
+        btRigidBody::btRigidBodyConstructionInfo info(mass_, nullptr, &EmptyShape(), btVector3(1, 1, 1));
+        body_ = std::make_unique<btRigidBody>(info);
+        body_->setUserPointer(this);
+        body_->setUserIndex(static_cast<int>(BulletWorld::Owner::Body));
+    }
+    world_ = &world;
+    world.Register(*this);
+
+    batching_ = true;
+    std::vector<Collider*> found;
+    gameObject().GetComponentsInChildren<Collider>(found);
+    for (Collider* c : found)
+        if (!c->world_ && c->isActiveAndEnabled() && c->FindBody() == this) c->AttachTo(world, this);
+    batching_ = false;
+
+    body_->setLinearVelocity(ToBullet(velocity_));
+    body_->setAngularVelocity(ToBullet(angularVelocity_));
+    Rebuild();
+}
+
+void RigidBody::Detach() {
+    if (!world_) return;
+    velocity_ = velocity();
+    angularVelocity_ = angularVelocity();
+    batching_ = true;
+    while (!colliders_.empty()) colliders_.back()->Detach();
+    batching_ = false;
+    world_->bullet().Remove(*body_);
+    world_->Unregister(*this);
+    world_ = nullptr;
+}
+
+void RigidBody::Rebuild() {
+    BulletWorld& bullet = world_->bullet();
+    if (body_->getBroadphaseHandle()) bullet.Remove(*body_);
+
+    const bool solid = compound_->getNumChildShapes() > 0;
+    body_->setCollisionShape(solid ? static_cast<btCollisionShape*>(compound_.get()) : &EmptyShape());
+    UpdateMassProperties();  // setMassProps sets or clears the static flag: flags come after
+    int flags = body_->getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+    if (kinematic_) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (solid) flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    body_->setCollisionFlags(flags);
+    // Kinematic bodies never sleep: a sleeping one would stop sensing what moves into it.
+    body_->forceActivationState(kinematic_ ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    body_->setDeactivationTime(0);
+    body_->setFlags(useGravity_ ? 0 : BT_DISABLE_WORLD_GRAVITY);
+    body_->setGravity(useGravity_ ? ToBullet(world_->settings().gravity) : btVector3(0, 0, 0));
+    body_->setDamping(linearDamping_, angularDamping_);
+    ApplyFactors();
+
+    const Transform& t = transform();
+    const btTransform pose = ToBullet(t.position(), t.rotation());
+    body_->setWorldTransform(pose);
+    body_->setInterpolationWorldTransform(pose);
+    syncedStamp_ = CleanStamp(t);
+    awakeAtLastPull_ = true;
+    bullet.Add(*body_, kinematic_ ? BulletWorld::Motion::Kinematic : BulletWorld::Motion::Dynamic, solid);
+}
+
+void RigidBody::UpdateMassProperties() {
+    compound_->recalculateLocalAabb();
+    const int children = compound_->getNumChildShapes();
+    if (kinematic_) {
+        body_->setMassProps(0, btVector3(0, 0, 0));
+    } else {
+        btVector3 inertia = btVector3(1, 1, 1) * (mass_ / 6.0f);  // a unit cube's, when shapeless
+        if (children > 0) compound_->calculateLocalInertia(mass_, inertia);
+        body_->setMassProps(mass_, inertia);
+    }
+    body_->updateInertiaTensor();
+
+    // Continuous collision for bodies that move more than half their thinnest size in a step:
+    // Bullet sweeps a sphere that fits inside the body and stops it at the first solid hit.
+    float thinnest = 0;
+    for (int i = 0; i < children; ++i) {
+        btVector3 low, high;
+        compound_->getChildShape(i)->getAabb(btTransform::getIdentity(), low, high);
+        const btVector3 half = 0.5f * (high - low);
+        const float smallest = std::min({half.x(), half.y(), half.z()});
+        thinnest = i == 0 ? smallest : std::min(thinnest, smallest);
+    }
+    body_->setCcdMotionThreshold(kinematic_ ? 0.0f : thinnest);
+    body_->setCcdSweptSphereRadius(0.9f * thinnest);
+
+    if (body_->getBroadphaseHandle()) {
+        world_->bullet().dynamics().updateSingleAabb(body_.get());
+        body_->activate(true);
+    }
+}
+
+void RigidBody::ApplyFactors() {
+    body_->setLinearFactor(LinearFactor(freeze_));
+    body_->setAngularFactor(AngularFactor(freeze_));
+}
+
+void RigidBody::AddCollider(Collider& collider) {
+    colliders_.push_back(&collider);
+    if (collider.attachment_ != Collider::Attachment::CompoundChild) return;
+    const Transform& t = transform();
+    const btTransform relative =
+        ToBullet(t.position(), t.rotation()).inverseTimes(ToBullet(collider.transform().TransformPoint(collider.center()),
+                                                                   collider.transform().rotation()));
+    compound_->addChildShape(relative, collider.shape_.get());
+    if (!batching_) ShapeChanged();
+}
+
+void RigidBody::RemoveCollider(Collider& collider) {
+    colliders_.erase(std::find(colliders_.begin(), colliders_.end(), &collider));
+    if (collider.attachment_ != Collider::Attachment::CompoundChild) return;
+    compound_->removeChildShape(collider.shape_.get());
+    if (!batching_) ShapeChanged();
+}
+
+void RigidBody::UpdateChild(Collider& collider, bool resized) {
+    const Transform& t = transform();
+    const btTransform relative =
+        ToBullet(t.position(), t.rotation()).inverseTimes(ToBullet(collider.transform().TransformPoint(collider.center()),
+                                                                   collider.transform().rotation()));
+    for (int i = 0; i < compound_->getNumChildShapes(); ++i) {
+        if (compound_->getChildShape(i) != collider.shape_.get()) continue;
+        const bool moved = !NearlyEqual(compound_->getChildTransform(i), relative);
+        if (moved) compound_->updateChildTransform(i, relative, false);
+        if (moved || resized) UpdateMassProperties();
+        return;
+    }
+}
+
+// Switching between the empty shape and the compound changes the kind of every pair the body
+// is in, so that needs a fresh entry into Bullet; other changes only move the mass and bounds.
+void RigidBody::ShapeChanged() {
+    const bool solid = compound_->getNumChildShapes() > 0;
+    if (solid != (body_->getCollisionShape() == compound_.get())) {
+        Rebuild();
+    } else {
+        UpdateMassProperties();
+    }
+}
+
+void RigidBody::SetMass(float kilograms) {
+    mass_ = std::max(kilograms, kSmallestMass);
+    if (world_) UpdateMassProperties();
+}
+
+void RigidBody::SetKinematic(bool kinematic) {
+    if (kinematic == kinematic_) return;
+    kinematic_ = kinematic;
+    if (!world_) return;
+    Rebuild();
+    for (Collider* c : colliders_) c->RefreshGroup();
+}
+
+void RigidBody::SetUseGravity(bool useGravity) {
+    if (useGravity == useGravity_) return;
+    useGravity_ = useGravity;
+    if (world_) Rebuild();
+}
+
+void RigidBody::SetConstraints(Freeze frozen) {
+    freeze_ = frozen;
+    const btVector3 linear = LinearFactor(frozen), angular = AngularFactor(frozen);
+    velocity_ *= FromBullet(linear);
+    angularVelocity_ *= FromBullet(angular);
+    if (!world_) return;
+    ApplyFactors();
+    body_->setLinearVelocity(body_->getLinearVelocity() * linear);
+    body_->setAngularVelocity(body_->getAngularVelocity() * angular);
+    body_->activate(true);
+}
+
+void RigidBody::SetDamping(float linear, float angular) {
+    linearDamping_ = std::clamp(linear, 0.0f, 1.0f);
+    angularDamping_ = std::clamp(angular, 0.0f, 1.0f);
+    if (world_) body_->setDamping(linearDamping_, angularDamping_);
+}
+
+Vec3 RigidBody::velocity() const { return world_ ? FromBullet(body_->getLinearVelocity()) : velocity_; }
+
+Vec3 RigidBody::angularVelocity() const {
+    return world_ ? FromBullet(body_->getAngularVelocity()) : angularVelocity_;
+}
+
+void RigidBody::SetVelocity(Vec3 unitsPerSecond) {
+    const Vec3 v = unitsPerSecond * FromBullet(LinearFactor(freeze_));
+    if (!world_) {
+        velocity_ = v;
+    } else if (!kinematic_) {
+        body_->setLinearVelocity(ToBullet(v));
+        body_->activate(true);
+    }
+}
+
+void RigidBody::SetAngularVelocity(Vec3 radiansPerSecond) {
+    const Vec3 w = radiansPerSecond * FromBullet(AngularFactor(freeze_));
+    if (!world_) {
+        angularVelocity_ = w;
+    } else if (!kinematic_) {
+        body_->setAngularVelocity(ToBullet(w));
+        body_->activate(true);
+    }
+}
+
+void RigidBody::AddForce(Vec3 force, ForceMode mode) {
+    if (kinematic_) return;
+    switch (mode) {
+    case ForceMode::Force:
+        if (!world_) return;
+        body_->applyCentralForce(ToBullet(force));
+        body_->activate(true);
+        return;
+    case ForceMode::Impulse: SetVelocity(velocity() + force / mass_); return;
+    case ForceMode::VelocityChange: SetVelocity(velocity() + force); return;
+    }
+}
+
+void RigidBody::AddTorque(Vec3 torque, ForceMode mode) {
+    if (kinematic_) return;
+    switch (mode) {
+    case ForceMode::Force:
+    case ForceMode::Impulse:
+        if (!world_) return;
+        if (mode == ForceMode::Force) {
+            body_->applyTorque(ToBullet(torque));
+        } else {
+            body_->applyTorqueImpulse(ToBullet(torque));
+        }
+        body_->activate(true);
+        return;
+    case ForceMode::VelocityChange: SetAngularVelocity(angularVelocity() + torque); return;
+    }
+}
+
+bool RigidBody::IsSleeping() const {
+    return world_ && !kinematic_ && body_->getActivationState() == ISLAND_SLEEPING;
+}
+
+void RigidBody::WakeUp() {
+    if (world_) body_->activate(true);
+}
+
+void RigidBody::SyncToBullet() {
+    velocityAtStepStart_ = FromBullet(body_->getLinearVelocity());
+    const Transform& t = transform();
+    if (t.worldStamp() == syncedStamp_) return;
+    const btTransform pose = ToBullet(t.position(), t.rotation());
+    body_->setWorldTransform(pose);
+    // A kinematic body keeps its previous pose as the interpolation pose: Bullet derives its
+    // velocity from the two, which is how it pushes dynamic bodies it moves into.
+    if (!kinematic_) {
+        body_->setInterpolationWorldTransform(pose);
+        body_->activate(true);
+    }
+    syncedStamp_ = CleanStamp(t);
+}
+
+// A body that fell asleep in this step moved during it, so it is pulled once more.
+void RigidBody::SyncFromBullet() {
+    if (kinematic_) return;
+    const bool awake = body_->isActive();
+    if (!awake && !awakeAtLastPull_) return;
+    awakeAtLastPull_ = awake;
+    const btTransform& pose = body_->getWorldTransform();
+    Transform& t = transform();
+    t.SetPositionAndRotation(FromBullet(pose.getOrigin()), FromBullet(pose.getRotation()));
+    syncedStamp_ = CleanStamp(t);
+    for (Collider* c : colliders_) c->FollowBody();
+}
+
+// Dynamic bodies report the velocity they came in with; a kinematic body's velocity for this
+// step is only known once Bullet has compared its poses.
+Vec3 RigidBody::VelocityForContacts() const {
+    return kinematic_ ? FromBullet(body_->getLinearVelocity()) : velocityAtStepStart_;
+}
+
+}  // namespace engine
