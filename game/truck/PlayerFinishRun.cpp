@@ -1,0 +1,81 @@
+// The tapping run between the speed arrows and the final obstacle: taps fill the gauge, the
+// speed rises while taps keep coming and falls once they stop, and at the obstacle the tower is
+// launched forward over the multiplier zones, harder with a fuller gauge and a higher speed.
+#include <algorithm>
+
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/RigidBody.h"
+#include "game/flow/GameManager.h"
+#include "game/level/Box.h"
+#include "game/truck/Player.h"
+
+namespace game {
+namespace {
+
+constexpr float kMinFinishingForce = 0.1f;
+constexpr float kMaxFinishingForce = 1.0f;
+constexpr float kFinishSpeedStep = 0.02f;     // speed change per step, units per second
+constexpr float kGlideToCentreSeconds = 1.0f;
+constexpr float kLaunchScale = 10.0f;
+constexpr float kLaunchLiftPerUnit = 0.2f;    // extra forward speed factor per unit of box height
+constexpr float kLaunchUpSpeed = 1.0f;        // units per second, the same for every box
+
+}  // namespace
+
+void Player::StartFinalAcceleration() {
+    state = State::FinalAcceleration;
+    const engine::Vec3 v = rb->velocity();
+    rb->SetVelocity({0, v.y, v.z});
+    finishingForce = kMinFinishingForce;
+    finishingLastTapTime = static_cast<float>(GameTime());
+    // Steering is off from here, so the truck glides onto the centre line as it rolls on.
+    engine::Scene& world = scene();
+    world.tweens.Cancel(&gameObject());
+    world.tweens.LocalX(&gameObject(), 0, kGlideToCentreSeconds);
+}
+
+void Player::FinalSliderIncrease() {
+    finishingForce = std::min(finishingForce + finishingTapForce, kMaxFinishingForce);
+}
+
+void Player::FinalSliderDecreasing() {
+    finishingForce = std::max(finishingForce - finishingForceLose, kMinFinishingForce);
+}
+
+void Player::FinishRunStep() {
+    FinalSliderDecreasing();
+    if (static_cast<float>(GameTime()) > finishingLastTapTime + finishingLoseDelay)
+        speed = std::max(speed - kFinishSpeedStep, minSpeed);
+    else
+        speed = std::min(speed + kFinishSpeedStep, finalMaxSpeed);
+    SetForwardVelocity(speed);
+}
+
+void Player::FinalObstacleReached() {
+    PushBoxesAtFinal();
+    state = State::Done;
+    GameManager::instance->SwitchToBoxFlyingStage();
+}
+
+void Player::PushBoxesAtFinal() {
+    const float k = finishingForce * kLaunchScale * ((speed - minSpeed) / (finalMaxSpeed - minSpeed) + 1);
+    engine::Random& random = engine::Random::Global();
+    for (Box* box : boxes) {
+        box->gameObject().SetParent(nullptr, true);
+        box->rb->SetKinematic(false);
+        box->rb->SetVelocity(engine::Vec3(0));
+        const float y = box->transform().position().y;
+        box->rb->AddForce({0, kLaunchUpSpeed, k * (1 + kLaunchLiftPerUnit * y)},
+                          engine::RigidBody::ForceMode::VelocityChange);
+        box->rb->SetAngularVelocity(engine::Vec3(0));
+        const float a = random.Range(20.0f, 25.0f);
+        const float c = random.Range(-10.0f, 10.0f);
+        box->rb->AddTorque({a, 0, c}, engine::RigidBody::ForceMode::VelocityChange);
+        box->coll->SetEnabled(true);
+        box->coll->SetTrigger(false);
+    }
+}
+
+}  // namespace game
