@@ -1,0 +1,23 @@
+// The screen between levels. A tap anywhere on its lower two thirds starts the level (a
+// "TAP TO PLAY" hint says so); the settings button and the hidden debug button above take their
+// own taps. Its one computed line is the best score.
+#pragma once
+
+#include "game/ui/UiScreen.h"
+
+namespace engine {
+class TextLabel;
+}
+
+namespace game {
+
+class MainMenu final : public UiScreen {
+public:
+    engine::TextLabel* highScoresLabel = nullptr;
+
+    void Initialize() override { RefreshHighScores(); }
+    // Hidden while the best score is 0 or less; otherwise "HIGH SCORES: 1234" (no grouping).
+    void RefreshHighScores();
+};
+
+}  // namespace game
