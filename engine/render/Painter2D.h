@@ -26,6 +26,8 @@ enum class TextAlign : std::uint8_t {
     LowerLeft, LowerCenter, LowerRight,
 };
 
+enum class FontWeight : std::uint8_t { Regular = 0, Bold = 1 };
+
 class Painter2D {
 public:
     virtual ~Painter2D() = default;
@@ -40,6 +42,8 @@ public:
                           TextAlign align, bool wrap) = 0;
     // Size in pixels the text would take; wrapWidth <= 0 means no wrapping.
     virtual Vec2 MeasureText(std::string_view text, float pixelSize, float wrapWidth) const = 0;
+    // The weight of later DrawText and MeasureText calls; a painter starts each frame Regular.
+    virtual void SetFontWeight(FontWeight /*weight*/) {}
 };
 
 }  // namespace engine

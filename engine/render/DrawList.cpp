@@ -1,0 +1,217 @@
+#include "engine/render/DrawList.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/FontAtlas.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderList.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextLabel3D.h"
+#include "engine/render/TextLayout.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+namespace {
+
+using Instance = DrawList::Instance;
+using Batch = DrawList::Batch;
+
+constexpr float kDefaultSmoothness = 0.3f;
+
+Vec4 ToVec4(Color c) { return {c.r, c.g, c.b, c.a}; }
+
+Instance MakeInstance(const Mat4& model, Color color, Vec4 uvTransform, float smoothness, bool fogged,
+                      bool receivesShadows) {
+    Instance in;
+    for (int i = 0; i < 4; ++i) in.model[i] = model[i];
+    const glm::mat3 m(model);
+    // A zero scale has no inverse; its normals do not matter, any finite matrix serves.
+    const glm::mat3 n = std::abs(glm::determinant(m)) > 1e-12f ? glm::transpose(glm::inverse(m)) : m;
+    const float w[3] = {smoothness, fogged ? 1.0f : 0.0f, receivesShadows ? 1.0f : 0.0f};
+    for (int i = 0; i < 3; ++i) in.normal[i] = Vec4(n[i], w[i]);
+    in.color = ToVec4(color);
+    in.uvTransform = uvTransform;
+    return in;
+}
+
+Vec4 UvTransform(const Material& m) {
+    const Vec2 o = m.GetTextureOffset(Material::kBaseMap), s = m.GetTextureScale(Material::kBaseMap);
+    return {o.x, o.y, s.x, s.y};
+}
+
+Batch::Mode ModeOf(const Material& m) {
+    return m.shading == Material::Shading::Lit ? Batch::Mode::Lit : Batch::Mode::Unlit;
+}
+
+bool SameDraw(const Batch& a, const Batch& b) {
+    return a.mesh == b.mesh && a.texture == b.texture && a.mode == b.mode && a.blend == b.blend;
+}
+
+Mat4 Trs(Vec3 position, Quat rotation, Vec3 scale) {
+    return glm::scale(glm::translate(Mat4(1), position) * glm::mat4_cast(rotation), scale);
+}
+
+}  // namespace
+
+void DrawList::Build(const RenderList& list, const Camera& camera, const Resources& resources) {
+    instances.clear();
+    opaque.clear();
+    shadowCasters.clear();
+    text.clear();
+    transparent.clear();
+    BuildOpaque(list);
+    BuildText(list, camera, resources);
+    BuildTransparent(list, camera, resources);
+}
+
+void DrawList::BuildOpaque(const RenderList& list) {
+    struct Item {
+        const MeshRenderer* renderer;
+        const Texture* texture;
+        Batch::Mode mode;
+    };
+    std::vector<Item> items;
+    for (const MeshRenderer* r : list.meshes) {
+        const Material& m = *r->sharedMaterial;
+        if (m.blend != Material::Blend::Opaque) continue;
+        items.push_back({r, m.GetTexture(Material::kBaseMap).get(), ModeOf(m)});
+    }
+    // Casters and non-casters of one mesh sit side by side, so the shadow pass draws each mesh's
+    // casters as one contiguous run of the same instances.
+    auto key = [](const Item& i) {
+        return std::tuple{i.renderer->mesh->id(), !i.renderer->castShadows, i.texture ? i.texture->id() : 0,
+                          static_cast<int>(i.mode)};
+    };
+    std::stable_sort(items.begin(), items.end(), [&](const Item& a, const Item& b) { return key(a) < key(b); });
+
+    for (const Item& item : items) {
+        const MeshRenderer& r = *item.renderer;
+        const Material& m = *r.sharedMaterial;
+        Batch b{r.mesh.get(), item.texture, item.mode, Material::Blend::Opaque, r.castShadows, instances.size(), 1};
+        instances.push_back(MakeInstance(r.transform().localToWorld(), m.baseColor(), UvTransform(m),
+                                         m.GetFloat(Material::kSmoothness, kDefaultSmoothness), true,
+                                         r.receiveShadows));
+        if (!opaque.empty() && SameDraw(opaque.back(), b) && opaque.back().castShadows == b.castShadows)
+            ++opaque.back().count;
+        else
+            opaque.push_back(b);
+        if (!b.castShadows) continue;
+        if (!shadowCasters.empty() && shadowCasters.back().mesh == b.mesh &&
+            shadowCasters.back().first + shadowCasters.back().count == b.first)
+            ++shadowCasters.back().count;
+        else
+            shadowCasters.push_back(b);
+    }
+}
+
+void DrawList::BuildText(const RenderList& list, const Camera& camera, const Resources& res) {
+    if (list.labels.empty() || !res.fonts || !res.atlas) return;
+    Batch b{res.quad, res.atlas->texture().get(), Batch::Mode::Text, Material::Blend::Transparent, false,
+            instances.size(), 0};
+    std::vector<TextLayout::PlacedGlyph> glyphs;
+    const Quat cameraRotation = camera.transform().rotation();
+    for (const TextLabel3D* label : list.labels) {
+        glyphs.clear();
+        const auto column = static_cast<int>(label->alignment) % 3;
+        const float wrap = label->wrapWidth > 0 ? label->wrapWidth : 0;
+        // A zero-size rect at the object: the alignment decides which point of the block sits there.
+        const Rect anchor{-wrap * 0.5f * static_cast<float>(column), 0, wrap, 0};
+        TextLayout::Place(res.fonts->Get(label->weight), *res.atlas, label->text, label->size, anchor,
+                          label->alignment, wrap > 0, glyphs);
+        const Transform& t = label->transform();
+        const Mat4 model = label->billboard ? Trs(t.position(), cameraRotation, t.lossyScale()) : t.localToWorld();
+        for (const TextLayout::PlacedGlyph& g : glyphs) {
+            // Layout space is y down, the label's plane y up.
+            const Vec3 centre{g.quad.x + g.quad.width * 0.5f, -(g.quad.y + g.quad.height * 0.5f), 0};
+            const Mat4 glyphModel = glm::scale(glm::translate(model, centre), Vec3(g.quad.width, g.quad.height, 1));
+            // The shader flips v (mesh uv has its origin at the bottom), the atlas is y down.
+            const Vec4 uv{g.uv.x, 1 - (g.uv.y + g.uv.height), g.uv.width, g.uv.height};
+            instances.push_back(MakeInstance(glyphModel, label->color, uv, 0, true, false));
+            ++b.count;
+        }
+    }
+    if (b.count) text.push_back(b);
+}
+
+void DrawList::BuildTransparent(const RenderList& list, const Camera& camera, const Resources& res) {
+    scratch.clear();
+    sorted.clear();
+    const Transform& ct = camera.transform();
+    const Vec3 eye = ct.position(), forward = ct.forward();
+    const Quat cameraRotation = ct.rotation();
+    auto depthOf = [&](Vec3 p) { return glm::dot(p - eye, forward); };
+
+    for (const MeshRenderer* r : list.meshes) {
+        const Material& m = *r->sharedMaterial;
+        if (m.blend == Material::Blend::Opaque) continue;
+        Batch b{r->mesh.get(), m.GetTexture(Material::kBaseMap).get(), ModeOf(m), m.blend, false, scratch.size(), 1};
+        scratch.push_back(MakeInstance(r->transform().localToWorld(), m.baseColor(), UvTransform(m),
+                                       m.GetFloat(Material::kSmoothness, kDefaultSmoothness),
+                                       m.blend != Material::Blend::Additive, r->receiveShadows));
+        sorted.push_back({0, depthOf(r->transform().position()), b});
+    }
+
+    for (const SpriteRenderer* s : list.sprites) {
+        const Transform& t = s->transform();
+        const Quat rotation = s->facing == SpriteRenderer::Facing::Billboard ? cameraRotation : t.rotation();
+        const Mat4 model = Trs(t.position(), rotation, t.lossyScale() * Vec3(s->size, 1));
+        Batch b{res.quad, s->texture.get(), Batch::Mode::Unlit, Material::Blend::Transparent, false, scratch.size(), 1};
+        scratch.push_back(MakeInstance(model, s->color, {0, 0, 1, 1}, 0, false, false));
+        sorted.push_back({s->sortingOrder, depthOf(t.position()), b});
+    }
+
+    std::vector<std::size_t> order;
+    for (const ParticleSystem* ps : list.particles) {
+        const Material* m = ps->material.get();
+        const Material::Blend blend = m && m->blend == Material::Blend::Additive ? Material::Blend::Additive
+                                                                                 : Material::Blend::Transparent;
+        const Texture* texture = m ? m->GetTexture(Material::kBaseMap).get() : res.particleDot;
+        const Color tint = m ? m->baseColor() : Color::White();
+        const bool local = ps->main.simulationSpace == ParticleSystem::Main::Space::Local;
+        const Transform& t = ps->transform();
+        const auto& alive = ps->alive();
+        // Far particles first, so near ones blend over them.
+        order.resize(alive.size());
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        std::vector<Vec3> world(alive.size());
+        for (std::size_t i = 0; i < alive.size(); ++i) world[i] = local ? t.TransformPoint(alive[i].position) : alive[i].position;
+        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return depthOf(world[a]) > depthOf(world[b]); });
+
+        Batch b{res.quad, texture, Batch::Mode::Unlit, blend, false, scratch.size(), alive.size()};
+        for (std::size_t i : order) {
+            const ParticleSystem::Particle& p = alive[i];
+            const float life = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+            const float size = p.size * (1 + (ps->overLifetime.endSize - 1) * life);
+            Color c{p.color.r * tint.r, p.color.g * tint.g, p.color.b * tint.b, p.color.a * tint.a};
+            c.a *= 1 + (ps->overLifetime.endAlpha - 1) * life;
+            const Quat spin = cameraRotation * AngleAxis(p.rotation, kForward);
+            scratch.push_back(MakeInstance(Trs(world[i], spin, Vec3(size, size, 1)), c, {0, 0, 1, 1}, 0,
+                                           blend != Material::Blend::Additive, false));
+        }
+        sorted.push_back({0, depthOf(t.position()), b});
+    }
+
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Sorted& a, const Sorted& b) {
+        return a.order != b.order ? a.order < b.order : a.depth > b.depth;
+    });
+    for (const Sorted& s : sorted) {
+        Batch b = s.batch;
+        const std::size_t from = b.first;
+        b.first = instances.size();
+        instances.insert(instances.end(), scratch.begin() + static_cast<std::ptrdiff_t>(from),
+                         scratch.begin() + static_cast<std::ptrdiff_t>(from + b.count));
+        if (!transparent.empty() && SameDraw(transparent.back(), b))
+            transparent.back().count += b.count;
+        else
+            transparent.push_back(b);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+// GPU objects outlive nothing: a texture or mesh that was uploaded leaves its id here when it
+// is destroyed, and the renderer frees the GL objects at its next frame. Data classes thus never
+// call GL themselves and may be destroyed with or without a context (headless, after shutdown).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class GpuReleaseQueue {
+public:
+    static void Push(std::uint64_t id) { Pending().push_back(id); }
+    static std::vector<std::uint64_t> Take() {
+        std::vector<std::uint64_t> ids;
+        ids.swap(Pending());
+        return ids;
+    }
+    // A fresh id for a texture or mesh; ids are never reused, so a cache keyed by them cannot
+    // mistake a new object for a dead one at the same address.
+    static std::uint64_t NextId() {
+        static std::uint64_t next = 0;
+        return ++next;
+    }
+
+private:
+    static std::vector<std::uint64_t>& Pending() {
+        static std::vector<std::uint64_t> pending;
+        return pending;
+    }
+};
+
+}  // namespace engine

@@ -1,0 +1,128 @@
+#include "engine/render/GpuResources.h"
+
+#include <vector>
+
+#include "engine/render/DrawList.h"
+#include "engine/render/Gl.h"
+#include "engine/render/GpuReleaseQueue.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+namespace {
+
+// Vertex attribute locations shared with the scene shaders.
+enum Location : GLuint { kPosition = 0, kNormal = 1, kUv = 2, kModel = 3, kNormalMatrix = 7, kColor = 10, kUvTransform = 11 };
+
+struct Vertex {
+    Vec3 position;
+    Vec3 normal;
+    Vec2 uv;
+};
+
+void DeleteMesh(const GpuResources::GpuMesh& m) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vertexBuffer);
+    glDeleteBuffers(1, &m.indexBuffer);
+}
+
+}  // namespace
+
+GpuResources::~GpuResources() {
+    for (auto& [id, t] : textures) glDeleteTextures(1, &t.name);
+    for (auto& [id, m] : meshes) DeleteMesh(m);
+}
+
+void GpuResources::ReleaseDead() {
+    for (std::uint64_t id : GpuReleaseQueue::Take()) {
+        if (auto t = textures.find(id); t != textures.end()) {
+            glDeleteTextures(1, &t->second.name);
+            textures.erase(t);
+        }
+        if (auto m = meshes.find(id); m != meshes.end()) {
+            DeleteMesh(m->second);
+            meshes.erase(m);
+        }
+    }
+}
+
+unsigned GpuResources::TextureName(const Texture& texture) {
+    GpuTexture& t = textures[texture.id()];
+    if (t.name && t.version == texture.version()) return t.name;
+    if (!t.name) glGenTextures(1, &t.name);
+    texture.MarkUploaded();
+    t.version = texture.version();
+    glBindTexture(GL_TEXTURE_2D, t.name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const bool empty = texture.width() == 0 || texture.height() == 0;
+    static const std::uint8_t kClear[4] = {0, 0, 0, 0};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, empty ? 1 : texture.width(), empty ? 1 : texture.height(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, empty ? kClear : texture.pixels().data());
+    const bool mipmaps = texture.filter() == Texture::Filter::Trilinear;
+    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    const GLint mag = texture.filter() == Texture::Filter::Point ? GL_NEAREST : GL_LINEAR;
+    const GLint min = mipmaps ? GL_LINEAR_MIPMAP_LINEAR : mag;
+    const GLint wrap = texture.wrap() == Texture::Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    return t.name;
+}
+
+const GpuResources::GpuMesh* GpuResources::Mesh(const engine::Mesh& mesh) {
+    GpuMesh& m = meshes[mesh.id()];
+    if (m.version == mesh.version()) return m.valid ? &m : nullptr;
+    mesh.MarkUploaded();
+    m.version = mesh.version();
+    m.valid = mesh.IsValid() && !mesh.indices().empty();
+    if (!m.valid) return nullptr;
+    if (!m.vao) {
+        glGenVertexArrays(1, &m.vao);
+        glGenBuffers(1, &m.vertexBuffer);
+        glGenBuffers(1, &m.indexBuffer);
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vertexBuffer);
+        glEnableVertexAttribArray(kPosition);
+        glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+        glEnableVertexAttribArray(kNormal);
+        glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+        glEnableVertexAttribArray(kUv);
+        glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indexBuffer);
+        for (GLuint l = kModel; l <= kUvTransform; ++l) {
+            glEnableVertexAttribArray(l);
+            glVertexAttribDivisor(l, 1);
+        }
+        SetInstanceOffset(0);
+    }
+    const std::size_t n = mesh.vertexCount();
+    std::vector<Vertex> vertices(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        vertices[i].position = mesh.positions()[i];
+        vertices[i].normal = mesh.normals().empty() ? kUp : mesh.normals()[i];
+        vertices[i].uv = mesh.uvs().empty() ? Vec2(0) : mesh.uvs()[i];
+    }
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * sizeof(Vertex)), vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices().size() * sizeof(std::uint32_t)),
+                 mesh.indices().data(), GL_STATIC_DRAW);
+    m.indexCount = static_cast<int>(mesh.indices().size());
+    return &m;
+}
+
+void GpuResources::SetInstanceOffset(std::size_t offset) const {
+    using Instance = DrawList::Instance;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    const auto at = [offset](std::size_t field) { return reinterpret_cast<void*>(offset + field); };
+    for (GLuint i = 0; i < 4; ++i)
+        glVertexAttribPointer(kModel + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, model) + i * sizeof(Vec4)));
+    for (GLuint i = 0; i < 3; ++i)
+        glVertexAttribPointer(kNormalMatrix + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              at(offsetof(Instance, normal) + i * sizeof(Vec4)));
+    glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, color)));
+    glVertexAttribPointer(kUvTransform, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, uvTransform)));
+}
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+// The GL twins of textures and meshes, created on first use and refreshed when the CPU object's
+// version moves. Keyed by the objects' never-reused ids; GL objects of destroyed textures and
+// meshes are freed by ReleaseDead (see GpuReleaseQueue). Needs a current context.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+
+namespace engine {
+
+class Mesh;
+class Texture;
+
+class GpuResources {
+public:
+    struct GpuMesh {
+        unsigned vao = 0, vertexBuffer = 0, indexBuffer = 0;
+        int indexCount = 0;
+        std::uint32_t version = 0;
+        bool valid = false;  // an invalid mesh (see Mesh::IsValid) is kept but never drawn
+    };
+
+    // Per-instance attributes live in `instanceBuffer`; every mesh's vertex array reads them
+    // from there, at the offset SetInstanceOffset gives before each draw.
+    explicit GpuResources(unsigned instanceBuffer) : instanceBuffer(instanceBuffer) {}
+    ~GpuResources();
+    GpuResources(const GpuResources&) = delete;
+    GpuResources& operator=(const GpuResources&) = delete;
+
+    unsigned TextureName(const Texture& texture);
+    // nullptr when the mesh is invalid or empty.
+    const GpuMesh* Mesh(const engine::Mesh& mesh);
+    // Points the bound vertex array's instance attributes at byte `offset` of the instance buffer.
+    void SetInstanceOffset(std::size_t offset) const;
+    void ReleaseDead();
+
+private:
+    struct GpuTexture {
+        unsigned name = 0;
+        std::uint32_t version = 0;
+    };
+    unsigned instanceBuffer;
+    std::unordered_map<std::uint64_t, GpuTexture> textures;
+    std::unordered_map<std::uint64_t, GpuMesh> meshes;
+};
+
+}  // namespace engine

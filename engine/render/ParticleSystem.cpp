@@ -1,0 +1,171 @@
+#include "engine/render/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/render/RenderList.h"
+
+namespace engine {
+namespace {
+
+constexpr float kTau = 6.28318530718f;
+constexpr float kGravity = 9.81f;
+
+// Effects draw from their own sources, each seeded differently, so how many sparks fly never
+// changes the game's seeded draws.
+std::uint64_t NextEffectSeed() {
+    static std::uint64_t seed = 0x9E3779B97F4A7C15ull;
+    seed += 0x632BE59BD9B4E019ull;
+    return seed;
+}
+
+}  // namespace
+
+ParticleSystem::ParticleSystem() : random(NextEffectSeed()) {}
+
+template <class F>
+void ParticleSystem::ForSelfAndChildren(bool withChildren, F f) {
+    if (!withChildren) {
+        f(*this);
+        return;
+    }
+    std::vector<ParticleSystem*> systems;
+    gameObject().GetComponentsInChildren<ParticleSystem>(systems, true);
+    for (ParticleSystem* s : systems) f(*s);
+}
+
+void ParticleSystem::Play(bool withChildren) {
+    ForSelfAndChildren(withChildren, [](ParticleSystem& s) {
+        if (s.playing && s.emitting) return;
+        s.playing = s.emitting = true;
+        s.cycleTime = 0;
+        s.emitDebt = 0;
+        s.burstsFired.assign(s.emission.bursts.size(), 0);
+    });
+}
+
+void ParticleSystem::Stop(bool withChildren, bool clear) {
+    ForSelfAndChildren(withChildren, [clear](ParticleSystem& s) {
+        s.playing = s.emitting = false;
+        if (clear) s.particles.clear();
+    });
+}
+
+void ParticleSystem::Clear(bool withChildren) {
+    ForSelfAndChildren(withChildren, [](ParticleSystem& s) { s.particles.clear(); });
+}
+
+void ParticleSystem::OnActivated() {
+    if (main.playOnAwake) {
+        playing = emitting = false;
+        Play(false);
+    }
+}
+
+void ParticleSystem::FrameUpdate() { Simulate(scene().time.deltaTime); }
+
+void ParticleSystem::Emit(int count) {
+    for (int i = 0; i < count && particleCount() < main.maxParticles; ++i) SpawnOne();
+}
+
+void ParticleSystem::SpawnOne() {
+    Vec3 position{0}, direction = kForward;
+    switch (shape.kind) {
+        case Shape::Kind::Cone: {
+            // Particles near the rim of the base lean out the most, as from a nozzle.
+            const float u = std::sqrt(random.Value()), phi = random.Range(0.0f, kTau);
+            const float tilt = glm::radians(shape.angle) * u;
+            position = Vec3(std::cos(phi), std::sin(phi), 0) * (shape.radius * u);
+            direction = {std::sin(tilt) * std::cos(phi), std::sin(tilt) * std::sin(phi), std::cos(tilt)};
+            break;
+        }
+        case Shape::Kind::Sphere: {
+            const float z = random.Range(-1.0f, 1.0f), phi = random.Range(0.0f, kTau);
+            const float r = std::sqrt(std::max(0.0f, 1 - z * z));
+            direction = {r * std::cos(phi), r * std::sin(phi), z};
+            position = direction * (shape.radius * std::cbrt(random.Value()));
+            break;
+        }
+        case Shape::Kind::Box:
+            position = (Vec3(random.Value(), random.Value(), random.Value()) - 0.5f) * shape.boxSize;
+            break;
+    }
+    Particle p;
+    const float speed = random.Range(main.startSpeed.min, main.startSpeed.max);
+    if (main.simulationSpace == Main::Space::World) {
+        p.position = transform().TransformPoint(position);
+        p.velocity = transform().TransformDirection(direction) * speed;
+    } else {
+        p.position = position;
+        p.velocity = direction * speed;
+    }
+    p.lifetime = std::max(random.Range(main.startLifetime.min, main.startLifetime.max), 1e-3f);
+    p.size = random.Range(main.startSize.min, main.startSize.max);
+    p.rotation = random.Range(main.startRotation.min, main.startRotation.max);
+    p.angularVelocity = random.Range(main.angularVelocity.min, main.angularVelocity.max);
+    p.color = main.startColorChoices.empty()
+                  ? main.startColor
+                  : main.startColorChoices[static_cast<std::size_t>(
+                        random.Range(0, static_cast<int>(main.startColorChoices.size())))];
+    particles.push_back(p);
+}
+
+void ParticleSystem::Simulate(float dt) {
+    if (dt <= 0) return;
+    const Vec3 gravity{0, -kGravity * main.gravityModifier, 0};
+    const float keep = std::max(0.0f, 1 - main.drag * dt);
+    for (std::size_t i = 0; i < particles.size();) {
+        Particle& p = particles[i];
+        p.age += dt;
+        if (p.age >= p.lifetime) {
+            // Order does not matter: the renderer sorts by distance anyway.
+            p = particles.back();
+            particles.pop_back();
+            continue;
+        }
+        p.velocity = (p.velocity + gravity * dt) * keep;
+        p.position += p.velocity * dt;
+        p.rotation += p.angularVelocity * dt;
+        ++i;
+    }
+    if (emitting) {
+        if (burstsFired.size() != emission.bursts.size()) burstsFired.assign(emission.bursts.size(), 0);
+        const float duration = std::max(main.duration, 1e-3f);
+        cycleTime += dt;
+        auto fireBursts = [&] {
+            for (std::size_t b = 0; b < emission.bursts.size(); ++b) {
+                const Burst& burst = emission.bursts[b];
+                while (burstsFired[b] < burst.cycles &&
+                       burst.time + static_cast<float>(burstsFired[b]) * burst.interval <= cycleTime) {
+                    Emit(burst.count);
+                    ++burstsFired[b];
+                }
+            }
+        };
+        if (emission.enabled) fireBursts();
+        if (emission.enabled) {
+            emitDebt += std::max(0.0f, emission.rateOverTime * emission.rateOverTimeMultiplier) * dt;
+            const int n = static_cast<int>(emitDebt);
+            emitDebt -= static_cast<float>(n);
+            Emit(n);
+        }
+        while (cycleTime >= duration && emitting) {
+            if (main.looping) {
+                cycleTime -= duration;
+                std::fill(burstsFired.begin(), burstsFired.end(), 0);
+                if (emission.enabled) fireBursts();
+            } else {
+                emitting = false;
+            }
+        }
+    }
+    if (!emitting && particles.empty()) playing = false;
+}
+
+void ParticleSystem::Collect(RenderList& list) {
+    if (!particles.empty()) list.particles.push_back(this);
+}
+
+}  // namespace engine

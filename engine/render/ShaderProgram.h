@@ -1,0 +1,32 @@
+// A linked GL program from GLES 3.0-subset sources. The sources carry no #version line: this
+// class adds the one the running context wants (desktop 3.3 core or ES 3.0), which is the only
+// difference between the two. Needs a current context.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace engine {
+
+class ShaderProgram {
+public:
+    // Nothing, and `error` with the compiler's log, when a stage does not compile or link.
+    static std::unique_ptr<ShaderProgram> Create(std::string_view name, std::string_view vertex,
+                                                 std::string_view fragment, std::string* error);
+    ~ShaderProgram();
+    ShaderProgram(const ShaderProgram&) = delete;
+    ShaderProgram& operator=(const ShaderProgram&) = delete;
+
+    void Use() const;
+    // -1 for a uniform the compiler removed; GL ignores writes to -1.
+    int Uniform(const char* name) const;
+
+private:
+    explicit ShaderProgram(unsigned id) : id(id) {}
+    unsigned id;
+    mutable std::unordered_map<std::string, int> uniforms;
+};
+
+}  // namespace engine

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/FontAtlas.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshShapes.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderList.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextLabel3D.h"
+
+using namespace engine;
+
+namespace {
+
+struct Fixture {
+    Scene scene;
+    Camera* camera = &scene.CreateObject("Camera").AddComponent<Camera>();
+    std::shared_ptr<Mesh> quad = MeshShapes::Quad();
+    Texture dot{2, 2, Color::White()};
+    std::unique_ptr<FontSet> fonts = FontSet::LoadDefault();
+    FontAtlas atlas;
+    DrawList list;
+
+    void Build() {
+        scene.Frame(0);  // components are drawn from the frame after they were added
+        RenderList r;
+        scene.ForEachRunning([&](Component& c) {
+            if (auto* rc = dynamic_cast<RenderComponent*>(&c)) rc->Collect(r);
+        });
+        list.Build(r, *camera, {quad.get(), &dot, fonts.get(), &atlas});
+    }
+    MeshRenderer& Add(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> m, Vec3 at = {0, 0, 10}) {
+        GameObject& o = scene.CreateObject("Thing");
+        o.transform().SetPosition(at);
+        return o.AddComponent<MeshRenderer>(std::move(mesh), std::move(m));
+    }
+};
+
+std::size_t Instances(const std::vector<DrawList::Batch>& batches) {
+    std::size_t n = 0;
+    for (const auto& b : batches) n += b.count;
+    return n;
+}
+
+}  // namespace
+
+TEST(DrawList, OpaqueMeshesBatchByMeshTextureAndShading) {
+    Fixture f;
+    auto box = MeshShapes::Box();
+    std::vector<std::shared_ptr<Material>> colours;
+    for (int i = 0; i < 6; ++i) colours.push_back(Material::Create({i / 6.0f, 1, 0, 1}));
+    for (int i = 0; i < 120; ++i) f.Add(box, colours[static_cast<std::size_t>(i % 6)], {float(i % 10), 0, float(i / 10)});
+    auto& ground = f.Add(MeshShapes::Plane(10, 10), Material::Create({0.3f, 0.8f, 0.3f, 1}));
+    ground.castShadows = false;
+    auto textured = Material::Create(Color::White());
+    textured->SetTexture(Material::kBaseMap, std::make_shared<Texture>(4, 4));
+    f.Add(box, textured);
+    f.Add(box, Material::Create(Color::White(), Material::Shading::Unlit));
+    f.Build();
+
+    // Boxes: one batch for the six colours, one textured, one unlit; and the ground.
+    EXPECT_EQ(f.list.opaque.size(), 4u);
+    EXPECT_EQ(Instances(f.list.opaque), 123u);
+    ASSERT_EQ(f.list.shadowCasters.size(), 1u) << "every box casts in one draw, the ground does not";
+    EXPECT_EQ(f.list.shadowCasters[0].count, 122u);
+    EXPECT_TRUE(f.list.transparent.empty());
+    // Each instance keeps its own material's colour.
+    const auto& first = f.list.opaque.front();
+    std::set<float> reds;
+    for (std::size_t i = first.first; i < first.first + first.count; ++i) reds.insert(f.list.instances[i].color.x);
+    EXPECT_EQ(reds.size(), 6u);
+}
+
+TEST(DrawList, SeeThroughThingsSortFarToNearWithSortingOrderFirst) {
+    Fixture f;
+    auto glass = Material::Create({1, 1, 1, 0.5f}, Material::Shading::Lit, Material::Blend::Transparent);
+    f.Add(MeshShapes::Box(), glass, {0, 0, 5});
+    f.Add(MeshShapes::Box(), glass, {0, 0, 30});
+    auto& sky = f.scene.CreateObject("Sky").AddComponent<SpriteRenderer>();
+    sky.transform().SetPosition({0, 0, 2});  // near, but drawn first by its order
+    sky.sortingOrder = -10;
+    auto& fog = f.scene.CreateObject("Fog").AddComponent<SpriteRenderer>();
+    fog.transform().SetPosition({0, 0, 20});
+    f.Build();
+
+    ASSERT_EQ(Instances(f.list.transparent), 4u);
+    std::vector<float> z;
+    for (const auto& b : f.list.transparent)
+        for (std::size_t i = b.first; i < b.first + b.count; ++i) z.push_back(f.list.instances[i].model[3].z);
+    EXPECT_EQ(z, (std::vector<float>{2, 30, 20, 5}));
+}
+
+TEST(DrawList, ParticlesAndWorldTextShareOneDrawEach) {
+    Fixture f;
+    auto& ps = f.scene.CreateObject("Sparks").AddComponent<ParticleSystem>();
+    ps.transform().SetPosition({0, 0, 10});
+    ps.Emit(200);
+    for (int i = 0; i < 46; ++i) {
+        auto& label = f.scene.CreateObject("Zone").AddComponent<TextLabel3D>();
+        label.text = "x" + std::to_string(1 + i % 9) + "." + std::to_string(i % 5 * 2);
+        label.transform().SetPosition({0, 0, 20.0f + i * 7});
+    }
+    f.Build();
+    ASSERT_EQ(f.list.transparent.size(), 1u);
+    EXPECT_EQ(f.list.transparent[0].count, 200u);
+    ASSERT_EQ(f.list.text.size(), 1u);
+    EXPECT_EQ(f.list.text[0].count, 46u * 4) << "one quad per visible glyph of the 46 labels";
+}

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Scene.h"
+#include "engine/render/ParticleSystem.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+void RunFor(Scene& scene, float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i) scene.Frame(kFrame);
+}
+
+// Long-lived particles and no steady emission unless a test asks for it, so counts show bursts.
+ParticleSystem& AddSystem(Scene& scene, const char* name, GameObject* parent = nullptr) {
+    auto& ps = scene.CreateObject(name, parent).AddComponent<ParticleSystem>();
+    ps.main.startLifetime = 100;
+    ps.main.duration = 10;
+    ps.emission.rateOverTime = 0;
+    return ps;
+}
+
+}  // namespace
+
+TEST(ParticleSystem, BurstsFireAtTheirTimesAndRepeatTheirCycles) {
+    Scene scene;
+    ParticleSystem& ps = AddSystem(scene, "Sparks");
+    ps.emission.bursts = {{0, 30, 1, 0}, {0.5f, 10, 3, 0.25f}};
+    scene.Frame(kFrame);
+    EXPECT_EQ(ps.particleCount(), 30) << "a burst at time 0 fires on the first frame";
+    RunFor(scene, 0.4f);
+    EXPECT_EQ(ps.particleCount(), 30);
+    RunFor(scene, 0.1f);
+    EXPECT_EQ(ps.particleCount(), 40);
+    RunFor(scene, 1.0f);
+    EXPECT_EQ(ps.particleCount(), 60) << "three cycles of ten, a quarter second apart";
+}
+
+TEST(ParticleSystem, RateOverTimeScalesWithItsMultiplier) {
+    Scene scene;
+    ParticleSystem& ps = AddSystem(scene, "Smoke");
+    ps.emission.rateOverTime = 10;
+    ps.emission.rateOverTimeMultiplier = 3;
+    RunFor(scene, 2);
+    EXPECT_NEAR(ps.particleCount(), 60, 1);
+    ps.emission.rateOverTimeMultiplier = 0;
+    RunFor(scene, 1);
+    EXPECT_NEAR(ps.particleCount(), 60, 1);
+}
+
+TEST(ParticleSystem, SimulatesInScaledTime) {
+    Scene scene;
+    ParticleSystem& ps = AddSystem(scene, "Dust");
+    ps.main.startLifetime = 1;
+    ps.emission.bursts = {{0, 20, 1, 0}};
+    scene.Frame(kFrame);
+    ASSERT_EQ(ps.particleCount(), 20);
+    scene.time.timeScale = 0;
+    RunFor(scene, 5);
+    EXPECT_EQ(ps.particleCount(), 20) << "a paused game freezes the particles";
+    scene.time.timeScale = 0.1f;
+    RunFor(scene, 5);
+    EXPECT_EQ(ps.particleCount(), 20) << "half a second of game time in slow motion";
+    scene.time.timeScale = 1;
+    RunFor(scene, 0.6f);
+    EXPECT_EQ(ps.particleCount(), 0);
+}
+
+TEST(ParticleSystem, PlayAndStopReachChildSystems) {
+    Scene scene;
+    ParticleSystem& root = AddSystem(scene, "Confetti");
+    ParticleSystem& child = AddSystem(scene, "Streamers", &root.gameObject());
+    for (ParticleSystem* ps : {&root, &child}) {
+        ps->main.playOnAwake = false;
+        ps->main.startLifetime = 0.5f;
+        ps->emission.rateOverTime = 100;
+    }
+    RunFor(scene, 0.5f);
+    EXPECT_EQ(root.particleCount() + child.particleCount(), 0) << "nothing before Play";
+
+    root.Play();
+    RunFor(scene, 0.3f);
+    EXPECT_TRUE(child.isPlaying());
+    EXPECT_GT(child.particleCount(), 20);
+
+    root.Stop();
+    EXPECT_FALSE(child.isEmitting());
+    const int left = child.particleCount();
+    scene.Frame(kFrame);
+    EXPECT_LE(child.particleCount(), left) << "stopped systems emit no more";
+    RunFor(scene, 0.6f);
+    EXPECT_EQ(root.particleCount() + child.particleCount(), 0) << "the last particles live out their lives";
+
+    root.Play(false);
+    RunFor(scene, 0.1f);
+    EXPECT_GT(root.particleCount(), 0);
+    EXPECT_EQ(child.particleCount(), 0) << "Play(false) leaves the children alone";
+    root.Stop(true, true);
+    EXPECT_EQ(root.particleCount(), 0) << "stopping with clear removes the living particles";
+}
+
+TEST(ParticleSystem, OneShotEndsAndCapsAtMaxParticles) {
+    Scene scene;
+    ParticleSystem& ps = AddSystem(scene, "Pop");
+    ps.main.looping = false;
+    ps.main.duration = 0.5f;
+    ps.main.startLifetime = 0.25f;
+    ps.main.maxParticles = 50;
+    ps.emission.bursts = {{0, 80, 1, 0}};
+    scene.Frame(kFrame);
+    EXPECT_EQ(ps.particleCount(), 50);
+    RunFor(scene, 0.6f);
+    EXPECT_FALSE(ps.isPlaying()) << "done once its one cycle is over and its particles are gone";
+    EXPECT_EQ(ps.particleCount(), 0);
+}
+
+TEST(ParticleSystem, StartSettingsApplyToNewParticlesOnly) {
+    Scene scene;
+    ParticleSystem& ps = AddSystem(scene, "Gate");
+    ps.main.startColor = {1, 0, 0, 1};
+    ps.Emit(3);
+    ps.main.startColor = {0, 0, 1, 1};
+    ps.Emit(2);
+    int red = 0, blue = 0;
+    for (const auto& p : ps.alive()) (p.color.r == 1 ? red : blue) += 1;
+    EXPECT_EQ(red, 3);
+    EXPECT_EQ(blue, 2);
+}
+
+TEST(ParticleSystem, GravityPullsDownAndShapesAimForward) {
+    Scene scene;
+    ParticleSystem& ps = AddSystem(scene, "Fountain");
+    ps.main.startSpeed = 5;
+    ps.shape.angle = 10;
+    ps.Emit(50);
+    for (const auto& p : ps.alive()) EXPECT_GT(p.velocity.z, 5 * std::cos(glm::radians(10.5f)));
+    ps.main.gravityModifier = 1;
+    ps.Simulate(1);
+    for (const auto& p : ps.alive()) EXPECT_NEAR(p.velocity.y, -9.81f, 1.0f);
+}
