@@ -1,0 +1,28 @@
+#include "game/ui/ScoresPopup.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/render/TextLabel3D.h"
+
+namespace game {
+
+float ScoresPopup::sign = 1;
+
+void ScoresPopup::Initialize() {
+    engine::GameObject* self = &gameObject();
+    engine::Tweens& tweens = scene().tweens;
+    const engine::Vec3 start = transform().localPosition();
+    tweens.LocalPosition(self, {0, start.y + flyHeight, start.z}, time).SetEase(engine::Ease::OutSine);
+    label->color = engine::Color::White();
+    tweens.Value(self, 1, 0, time).SetEase(engine::Ease::OutSine).OnUpdate([this](float alpha) {
+        label->color = {1, 1, 1, alpha};
+    });
+    Invoke(time + kReturnDelay, [this] { ReturnToPool(); });
+}
+
+void ScoresPopup::ReturnToPool() {
+    gameObject().SetParent(nullptr, true);
+    scene().pool.Return(gameObject());
+}
+
+}  // namespace game
