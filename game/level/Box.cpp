@@ -2,6 +2,9 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/level/GameColor.h"
 
 namespace game {
@@ -13,13 +16,18 @@ void Box::ApplyGameColor(GameColor* gColor) {
 
 void Box::InitializeOnGround() {
     state = State::Idle;
+    coll->SetEnabled(true);
+    coll->SetTrigger(true);
     boxAbove = nullptr;
     boxBelow = nullptr;
+    rb->SetKinematic(true);
     transform().SetLocalRotation(engine::Quat(1, 0, 0, 0));
 }
 
 void Box::InitializeInStack() {
     state = State::InStack;
+    coll->SetEnabled(false);
+    rb->SetKinematic(true);
     transform().SetLocalRotation(engine::Quat(1, 0, 0, 0));
     boxAbove = nullptr;
     boxBelow = nullptr;
@@ -29,9 +37,17 @@ void Box::CopyBox(const Box& box) { ApplyGameColor(box.gameColor); }
 
 void Box::Editor_TestPhysics() {
     transform().SetPosition({2, 5, 0});
+    rb->SetKinematic(false);
+    rb->SetVelocity({0, 0, 0});
+    coll->SetEnabled(true);
+    coll->SetTrigger(false);
+    rb->AddForce({0, 1, 20}, engine::RigidBody::ForceMode::VelocityChange);
+    engine::Random& random = engine::Random::Global();
+    const float spinX = random.Range(10.0f, 20.0f);  // drawn before z
+    const float spinZ = random.Range(-15.0f, 15.0f);
+    rb->AddTorque({spinX, 0, spinZ}, engine::RigidBody::ForceMode::VelocityChange);
 }
 
-void Box::Editor_ApplyGameColor() {
-}
+void Box::Editor_ApplyGameColor() { renderer->sharedMaterial = gameColor->material; }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 // the `color` values. They are made once from the authored [[colors]] and live with the assets.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/core/Color.h"
@@ -14,9 +15,9 @@ class Material;
 namespace game {
 
 struct GameColor {
-    std::string name;                     // authored name, for tools and logs
-    engine::Color color;                  // RGBA in [0, 1]: particle tints and environment colouring
-    engine::Material* material = nullptr; // shared material that paints an object in this colour
+    std::string name;     // authored name, for tools and logs
+    engine::Color color;  // RGBA in [0, 1]: particle tints and environment colouring
+    std::shared_ptr<engine::Material> material;  // shared material that paints an object in this colour
 };
 
 }  // namespace game

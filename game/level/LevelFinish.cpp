@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "game/effects/EffectManager.h"
 #include "game/level/Level.h"
 #include "game/level/MultiplierZone.h"
 
@@ -17,6 +18,7 @@ constexpr float kMultiplierZoneDepth = 7;
 void Level::BuildFinishZone() {
     const float z = lastBuiltZ;
     engine::Log::Info("Finish zone.");
+    EffectManager::instance->SetDefaultMultiplierZoneColor();
     road->transform().SetPosition({0, -0.1f, (z + 30) - 250});
 
     finishZone->gameObject().SetActive(true);

@@ -18,7 +18,9 @@ void Saw::PhysicsStep() {
         // The game time of the step being run, so the slide does not depend on the frame rate.
         const double t = scene().time.fixedTime;
         const float x = kStrafeAmplitude * std::sin(static_cast<float>(t) + timeOffset);
-        transform().SetPosition({x, 0, transform().position().z});
+        const float z = transform().position().z;
+        transform().SetPosition({x, 0, z});
+        if (rail) rail->SetPosition({0, rail->position().y, z});
     }
     if (blade) {
         engine::Vec3 angles = blade->localEulerAngles();

@@ -32,10 +32,13 @@ public:
     void SetTimeOffset(float seconds) { timeOffset = seconds; }
     engine::Transform* Blade() const { return blade; }
     void SetBlade(engine::Transform* bladeTransform) { blade = bladeTransform; }
+    // The rail the saw runs on: a child that stays centred on the road while the saw slides.
+    void SetRail(engine::Transform* railTransform) { rail = railTransform; }
 
 private:
     float timeOffset = 0;              // phase of the slide, seconds
     engine::Transform* blade = nullptr; // the rotating blade, a child of the saw
+    engine::Transform* rail = nullptr;
 };
 
 }  // namespace game
