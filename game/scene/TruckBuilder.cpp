@@ -23,7 +23,8 @@ using engine::Vec3;
 constexpr float kMaxSpeed = 200;  // world units per second; far beyond anything playable
 
 // The art, in world units relative to the truck's pivot on the road. The chassis and the cab sit
-// behind the mast; the fork sticks out in front of it and carries the tower.
+// behind the mast; the fork sticks out in front of it, raised so that the tower rides above the
+// body's collider (and above the final obstacle) while road boxes pass under it.
 constexpr Vec3 kChassisSize{1.1f, 0.45f, 1.5f};
 constexpr Vec3 kChassisCenter{0, 0.47f, -0.15f};
 constexpr Vec3 kCabSize{0.9f, 0.55f, 0.7f};
@@ -34,7 +35,7 @@ constexpr Vec3 kMastSize{0.08f, 1.4f, 0.08f};
 constexpr float kMastX = 0.36f;
 constexpr float kMastZ = 0.62f;
 constexpr Vec3 kForkSize{0.9f, 0.08f, 0.9f};
-constexpr Vec3 kForkCenter{0, 0.16f, 1.1f};
+constexpr Vec3 kForkCenter{0, 1.0f, 1.1f};
 constexpr float kWheelRadius = 0.22f;
 constexpr float kWheelWidth = 0.18f;
 constexpr float kWheelX = 0.55f;

@@ -95,6 +95,7 @@ private:
     void FinishRunStep();
     void FinalObstacleReached();
     void TouchBox(Box& b);
+    void ShowScoresPopup();
     void PassGate(engine::GameObject& gate);
 
     float startSpeed = 0;       // authored, > 0

@@ -1,22 +1,36 @@
 // What the truck touches. The truck tells objects apart only by the tag of the other collider:
 // its trigger sensor meets boxes, gates and the speed arrows; its solid body meets walls, saws
 // and the final obstacle.
+#include "engine/core/Animator.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/RigidBody.h"
 #include "game/camera/CameraHolder.h"
+#include "game/effects/EffectManager.h"
+#include "game/effects/SoundManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameSettings.h"
 #include "game/level/Box.h"
 #include "game/level/ColorChanger.h"
 #include "game/level/Saw.h"
 #include "game/truck/Player.h"
+#include "game/ui/InGameUI.h"
+#include "game/ui/ScoresPopup.h"
+#include "game/ui/UI.h"
 
 namespace game {
 namespace {
 
 constexpr float kThrowLiftPerUnit = 0.25f;  // extra throw speed per unit of a box's height
+constexpr float kBoxSoundVolume = 0.3f;
+constexpr engine::Vec3 kScoresPopupPosition{0, 0.5f, -0.5f};  // relative to the truck
+
+// Sound ids of the truck's contacts.
+constexpr std::int32_t kSoundBoxTaken = 1;
+constexpr std::int32_t kSoundWrongBox = 2;
+constexpr std::int32_t kSoundGate = 3;
+constexpr std::int32_t kSoundObstacle = 5;
 
 }  // namespace
 
@@ -37,7 +51,9 @@ void Player::OnTriggerContact(engine::Collider& other) {
 void Player::PassGate(engine::GameObject& gate) {
     GameColor* g = gate.GetComponent<ColorChanger>()->gameColor;
     ApplyGameColor(g);
+    EffectManager::instance->SetEnvironmentColor(*g);
     for (Box* box : boxes) box->ApplyGameColor(g);
+    SoundManager::instance->PlaySound(kSoundGate, 1.0f);
 }
 
 void Player::TouchBox(Box& b) {
@@ -46,22 +62,38 @@ void Player::TouchBox(Box& b) {
         // Only a box lying on the road counts; one already collected or flying gives nothing.
         if (b.state != Box::State::Idle) return;
         TakeBoxToStack(b);
+        SoundManager::instance->PlaySound(kSoundBoxTaken, kBoxSoundVolume, true);
         GameSettings::instance->HapticPop();
         speed = std::min(speed + speedIncreasing, maxSpeed);
         SetForwardVelocity(speed);
         flow.scores += 1;
+        UI::inGameUI->RefreshScoresLabel();
+        ShowScoresPopup();
         return;
     }
+    UI::inGameUI->dangerAnimator->SetTrigger("Danger");
+    SoundManager::instance->PlaySound(kSoundWrongBox, kBoxSoundVolume, true);
     GameSettings::instance->HapticPop();
     speed = std::max(speed - speedDecreasing, minSpeed);
     SetForwardVelocity(speed);
-    if (flow.scores >= 1) flow.scores -= 1;
+    // The score never drops below zero, and at zero the label is left as it is.
+    if (flow.scores >= 1) {
+        flow.scores -= 1;
+        UI::inGameUI->RefreshScoresLabel();
+    }
     if (!bottomBox) {
         CameraHolder::instance->SmallShake();
         flow.FinishWithDefeat(GameManager::DefeatReason::NoneBoxes);
     } else {
         LoseBox();
     }
+}
+
+void Player::ShowScoresPopup() {
+    engine::GameObject& popup = *scene().pool.Take("ScoresPopup");
+    popup.SetParent(&gameObject(), false);
+    popup.transform().SetLocalPosition(kScoresPopupPosition);
+    popup.GetComponent<ScoresPopup>()->Initialize();
 }
 
 void Player::OnPhysicalContact(const engine::Collision& collision) {
@@ -81,6 +113,7 @@ void Player::OnPhysicalContact(const engine::Collision& collision) {
 void Player::HitObstacle(const engine::Collision& collision) {
     rb->SetVelocity(engine::Vec3(0));
     rb->SetAngularVelocity(engine::Vec3(0));
+    SoundManager::instance->PlaySound(kSoundObstacle, 1.0f, true);
     // The rig stays where it was; its state stays None, so it simply stands from now on.
     CameraHolder::instance->gameObject().SetParent(nullptr, true);
 

@@ -10,6 +10,8 @@
 #include "game/flow/GameManager.h"
 #include "game/level/Box.h"
 #include "game/truck/Player.h"
+#include "game/ui/InGameUI.h"
+#include "game/ui/UI.h"
 
 namespace game {
 namespace {
@@ -38,10 +40,12 @@ void Player::StartFinalAcceleration() {
 
 void Player::FinalSliderIncrease() {
     finishingForce = std::min(finishingForce + finishingTapForce, kMaxFinishingForce);
+    UI::inGameUI->RefreshAccelerationSlider();
 }
 
 void Player::FinalSliderDecreasing() {
     finishingForce = std::max(finishingForce - finishingForceLose, kMinFinishingForce);
+    UI::inGameUI->RefreshAccelerationSlider();
 }
 
 void Player::FinishRunStep() {

@@ -1,0 +1,68 @@
+// Shared steps of the truck tests: the real authored game, a level started, and the truck's
+// own values read back. The truck stands at the origin facing +z; the level's first row of
+// boxes begins at z = 10, so the road just in front of the truck is free for a test's objects.
+#pragma once
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Toml.h"
+#include "engine/physics/RigidBody.h"
+#include "game/flow/GameManager.h"
+#include "game/level/Box.h"
+#include "game/level/GameColor.h"
+#include "game/scene/ConfigReader.h"
+#include "game/truck/Player.h"
+#include "support/SourceAssets.h"
+#include "support/TestGame.h"
+
+namespace truck_testing {
+
+inline game::Player& TruckOf(testing_support::TestGame& game) { return *game.links().player; }
+
+// StartGame, then the frame that sets the truck rolling: the state is Gameplay and the truck Moving.
+inline game::Player& StartLevel(testing_support::TestGame& game) {
+    game.gameManager().StartGame();
+    game.Frames(1);
+    game::Player& truck = TruckOf(game);
+    EXPECT_EQ(game.gameManager().state, game::GameManager::ApplicationState::Gameplay);
+    EXPECT_EQ(truck.state, game::Player::State::Moving);
+    return truck;
+}
+
+// A number of the authored [truck] table, as the builder read it.
+inline float Authored(const std::string& key) {
+    static const toml::table root = toml::parse_file(testing_support::SourceAssetsFolder() + "/scene.toml").table();
+    game::ConfigReader reader(root, "scene.toml");
+    const float value = reader.Float("truck." + key);
+    EXPECT_TRUE(reader.ok()) << reader.error();
+    return value;
+}
+
+// A game colour other than the truck's.
+inline game::GameColor* OtherColor(testing_support::TestGame& game) {
+    for (game::GameColor* color : game.links().gameColors)
+        if (color != TruckOf(game).gameColor) return color;
+    ADD_FAILURE() << "only one game colour";
+    return nullptr;
+}
+
+// A box lying on the road as the level lays them, in the truck's colour unless told.
+inline game::Box& RoadBox(testing_support::TestGame& game, engine::Vec3 position,
+                          game::GameColor* color = nullptr) {
+    game::Box& box = game.TakeFromPool<game::Box>("Box");
+    box.transform().SetPosition(position);
+    box.ApplyGameColor(color ? color : TruckOf(game).gameColor);
+    box.InitializeOnGround();
+    return box;
+}
+
+inline engine::Vec3 Velocity(const game::Player& truck) { return truck.rb->velocity(); }
+
+inline void SetLateralVelocity(game::Player& truck, float vx) {
+    const engine::Vec3 v = truck.rb->velocity();
+    truck.rb->SetVelocity({vx, v.y, v.z});
+}
+
+}  // namespace truck_testing
