@@ -99,7 +99,7 @@ void RigidBody::Rebuild() {
     if (body_->getBroadphaseHandle()) bullet.Remove(*body_);
 
     const bool solid = compound_->getNumChildShapes() > 0;
-    body_->setCollisionShape(solid ? static_cast<btCollisionShape*>(compound_.get()) : &EmptyShape());
+    body_->setCollisionShape(BulletShape());
     UpdateMassProperties();  // setMassProps sets or clears the static flag: flags come after
     int flags = body_->getCollisionFlags() &
                 ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
@@ -130,13 +130,14 @@ void RigidBody::UpdateMassProperties() {
         body_->setMassProps(0, btVector3(0, 0, 0));
     } else {
         btVector3 inertia = btVector3(1, 1, 1) * (mass_ / 6.0f);  // a unit cube's, when shapeless
-        if (children > 0) compound_->calculateLocalInertia(mass_, inertia);
+        if (children > 0) BulletShape()->calculateLocalInertia(mass_, inertia);
         body_->setMassProps(mass_, inertia);
     }
     body_->updateInertiaTensor();
 
     // Continuous collision for bodies that move more than half their thinnest size in a step:
     // Bullet sweeps a sphere that fits inside the body and stops it at the first solid hit.
+    // It only does so for a convex shape, so not for compound bodies.
     float thinnest = 0;
     for (int i = 0; i < children; ++i) {
         btVector3 low, high;
@@ -186,16 +187,26 @@ void RigidBody::UpdateChild(Collider& collider, bool resized) {
         if (compound_->getChildShape(i) != collider.shape_.get()) continue;
         const bool moved = !NearlyEqual(compound_->getChildTransform(i), relative);
         if (moved) compound_->updateChildTransform(i, relative, false);
-        if (moved || resized) UpdateMassProperties();
+        if (moved || resized) ShapeChanged();
         return;
     }
 }
 
-// Switching between the empty shape and the compound changes the kind of every pair the body
-// is in, so that needs a fresh entry into Bullet; other changes only move the mass and bounds.
+// The compound always holds every solid collider of the body, but Bullet is given the simplest
+// shape that is the same: nothing, the one box itself when it sits at the body's origin (which
+// keeps continuous collision, and is cheaper), or the compound.
+btCollisionShape* RigidBody::BulletShape() const {
+    const int children = compound_->getNumChildShapes();
+    if (children == 0) return &EmptyShape();
+    if (children == 1 && NearlyEqual(compound_->getChildTransform(0), btTransform::getIdentity()))
+        return compound_->getChildShape(0);
+    return compound_.get();
+}
+
+// A new kind of shape changes the algorithm of every pair the body is in, so that needs a
+// fresh entry into Bullet; other changes only move the mass and bounds.
 void RigidBody::ShapeChanged() {
-    const bool solid = compound_->getNumChildShapes() > 0;
-    if (solid != (body_->getCollisionShape() == compound_.get())) {
+    if (BulletShape() != body_->getCollisionShape()) {
         Rebuild();
     } else {
         UpdateMassProperties();

@@ -2,7 +2,9 @@
 // its children (down to the next RigidBody), moves as one rigid compound.
 //
 // Dynamic (the default): gravity, forces and contacts move it, and its transform is written
-// after each physics step. Kinematic: it follows its transform (also when a parent moves it),
+// after each physics step. A dynamic body made of one box centred on its object is swept
+// continuously when it moves more than half its thinnest size in a step, so a small fast box
+// cannot pass through a wall or floor; compound bodies are not swept. Kinematic: it follows its transform (also when a parent moves it),
 // pushes dynamic bodies out of its way and is never pushed itself.
 //
 // Units: world units, seconds, kilograms. Linear velocity in units per second; angular velocity
@@ -18,6 +20,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
+class btCollisionShape;
 class btCompoundShape;
 class btRigidBody;
 
@@ -100,6 +103,7 @@ private:
     // A collider's pose relative to the body or its size changed.
     void UpdateChild(Collider& collider, bool resized);
     void ShapeChanged();
+    btCollisionShape* BulletShape() const;
 
     void SyncToBullet();
     void SyncFromBullet();

@@ -205,14 +205,15 @@ TEST(PhysicsContact, SwitchingTriggerOrKinematicTakesEffectAtOnce) {
     EXPECT_EQ(t.Rec(hanging).touches, Strings{"ground"});
 }
 
-// The truck's handler changes the world in the middle of delivery; each box's own side of the
-// pair is delivered after the truck's and must be skipped or see a consistent world.
+// The truck's first handler changes the world in the middle of delivery. Later recipients of
+// the same pair (the truck's second component, then the box's own side) must be skipped once
+// the box has left the world, and must still see it when it has not.
 TEST(PhysicsContact, HandlerMayChangeTheWorldDuringDelivery) {
     struct Case {
         const char* what;
         std::function<void(Rig&, GameObject& other)> act;
-        int boxEvents;    // what the boxes' own recorders saw in the first step
-        int truckEvents;  // what the truck saw after two more steps
+        int laterEvents;  // what the truck's second component and the boxes saw in the first step
+        int truckEvents;  // what the truck's first component saw after two more steps
     };
     const Case cases[] = {
         {"deactivates the other", [](Rig&, GameObject& o) { o.SetActive(false); }, 0, 3},
@@ -225,17 +226,19 @@ TEST(PhysicsContact, HandlerMayChangeTheWorldDuringDelivery) {
              t.scene.pool.Take("Box")->transform().SetPosition(at + Vec3(0, 0, 0.1f));
          },
          0, 6},
-        {"leaves it alone", [](Rig&, GameObject&) {}, 3, 3},
+        {"leaves it alone", [](Rig&, GameObject&) {}, 6, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Rig t;
         GameObject& truck = t.Make("truck", {0, 0, 0}, Kind::Kinematic, true, {3, 1, 3});
+        auto& listener = truck.AddComponent<Recorder>();
         t.scene.Frame(0);  // the truck joins the world before the boxes, so its side comes first
-        int boxEvents = 0;
-        t.scene.pool.RegisterTemplate("Box", [&t, &boxEvents](Scene&) -> GameObject& {
+        int laterEvents = 0;
+        listener.onTrigger = [&laterEvents](Collider&) { ++laterEvents; };
+        t.scene.pool.RegisterTemplate("Box", [&t, &laterEvents](Scene&) -> GameObject& {
             GameObject& box = t.Make("box", {0, 0, 100}, Kind::Kinematic, true, Vec3(0.5f));
-            Rig::Rec(box).onTrigger = [&boxEvents](Collider&) { ++boxEvents; };
+            Rig::Rec(box).onTrigger = [&laterEvents](Collider&) { ++laterEvents; };
             return box;
         });
         t.scene.pool.CreatePool("Box", 3);
@@ -244,7 +247,7 @@ TEST(PhysicsContact, HandlerMayChangeTheWorldDuringDelivery) {
 
         t.Steps(1);
         EXPECT_EQ(t.Rec(truck).triggers.size(), 3u);
-        EXPECT_EQ(boxEvents, c.boxEvents);
+        EXPECT_EQ(laterEvents, c.laterEvents);
         Rig::Rec(truck).onTrigger = nullptr;
         t.Steps(2);
         EXPECT_EQ(static_cast<int>(t.Rec(truck).triggers.size()), c.truckEvents);
