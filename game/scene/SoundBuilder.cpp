@@ -1,0 +1,97 @@
+#include "game/scene/SoundBuilder.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/Synth.h"
+#include "engine/audio/SynthRecipeParser.h"
+#include "engine/core/GameObject.h"
+#include "game/effects/LaunchMusic.h"
+#include "game/effects/SoundManager.h"
+
+namespace game {
+namespace {
+
+constexpr int kMaxOneShotSources = 32;
+
+// Renders the recipe `name` of [sound.recipes] into a clip owned by the assets; nullptr (and
+// the one error) when the recipe is missing or does not read.
+const engine::AudioClip* RenderRecipe(GameSceneContext& ctx, const engine::Synth& synth, const std::string& name) {
+    ConfigReader& config = ctx.config;
+    const std::string path = fmt::format("sound.recipes.{}", name);
+    const toml::table* table = config.Table(path);
+    if (!table) return nullptr;
+    std::string problem;
+    std::optional<engine::SynthRecipe> recipe = engine::ParseSynthRecipe(*table, problem);
+    if (!recipe) {
+        // The parser names the key inside the recipe ("tracks[1].wave: expected ..."); the
+        // reader adds the file and the recipe's own path.
+        const std::size_t colon = problem.find(": ");
+        std::string expectation = colon == std::string::npos ? problem : problem.substr(colon + 2);
+        if (expectation.rfind("expected ", 0) == 0) expectation.erase(0, 9);
+        config.Fail(colon == std::string::npos ? path : fmt::format("{}.{}", path, problem.substr(0, colon)),
+                    expectation);
+        return nullptr;
+    }
+    return &ctx.assets.Make<engine::AudioClip>(synth.Render(*recipe, name));
+}
+
+// The clips of a list of recipe names at `path`, in order.
+std::vector<const engine::AudioClip*> RenderList(GameSceneContext& ctx, const engine::Synth& synth,
+                                                 const std::string& path) {
+    std::vector<const engine::AudioClip*> clips;
+    ConfigReader& config = ctx.config;
+    const toml::array* names = config.Array(path);
+    if (!names) return clips;
+    for (std::size_t i = 0; i < names->size(); ++i) {
+        const std::string name = config.String(fmt::format("{}[{}]", path, i));
+        if (!config.ok()) break;
+        clips.push_back(RenderRecipe(ctx, synth, name));
+    }
+    return clips;
+}
+
+engine::AudioSource& AddSource(engine::GameObject& object, bool loop) {
+    engine::AudioSource& source = object.AddComponent<engine::AudioSource>();
+    source.SetLoop(loop);
+    return source;
+}
+
+}  // namespace
+
+void BuildSound(GameSceneContext& ctx) {
+    ConfigReader& config = ctx.config;
+    engine::GameObject& object = ctx.scene.CreateObject("Sound");
+    SoundManager& sound = object.AddComponent<SoundManager>();
+
+    const int oneShots = config.Int("sound.oneShotSources", 1, kMaxOneShotSources);
+    std::vector<engine::AudioSource*> sources;
+    for (int i = 0; i < oneShots; ++i) sources.push_back(&AddSource(object, false));
+    sound.SetSources(&AddSource(object, true), std::move(sources));
+    sound.musicAS = &AddSource(object, true);
+
+    const engine::Synth synth;
+    std::vector<const engine::AudioClip*> ids = RenderList(ctx, synth, "sound.soundIds");
+    if (config.ok() && ids.size() < static_cast<std::size_t>(SoundManager::kRequiredSoundIds))
+        config.Fail("sound.soundIds",
+                    fmt::format("at least {} recipe names (the game plays sound ids 0 to {}), found {}",
+                                SoundManager::kRequiredSoundIds, SoundManager::kRequiredSoundIds - 1, ids.size()));
+    SoundManager::NamedClips named;
+    named.click = RenderRecipe(ctx, synth, config.String("sound.click"));
+    named.error = RenderRecipe(ctx, synth, config.String("sound.error"));
+    named.magicSmall = RenderRecipe(ctx, synth, config.String("sound.magicSmall"));
+    named.magicBig = RenderRecipe(ctx, synth, config.String("sound.magicBig"));
+    std::vector<const engine::AudioClip*> music = RenderList(ctx, synth, "sound.music");
+    if (config.ok() && music.empty()) config.Fail("sound.music", "at least one recipe name");
+    sound.SetClips(named, std::move(ids), std::move(music));
+
+    if (config.Bool("sound.playMusicAtLaunch")) object.AddComponent<LaunchMusic>();
+    ctx.links.soundManager = &sound;
+}
+
+}  // namespace game

@@ -1,0 +1,106 @@
+// The sounds and music of the authored scene: its [sound] table checked at start-up, and the
+// clips it synthesises.
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "game/effects/SoundManager.h"
+#include "game/scene/GameSceneBuilder.h"
+#include "support/SourceAssets.h"
+#include "support/TestGame.h"
+
+namespace {
+
+using game::SoundManager;
+using testing_support::TestGame;
+
+std::string AuthoredScene() {
+    std::ifstream in(testing_support::SourceAssetsFolder() + "/scene.toml");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The build error of the authored scene with `from` replaced by `to` (empty when it builds).
+std::string BuildErrorWith(const std::string& from, const std::string& to) {
+    std::string text = AuthoredScene();
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+    const std::string folder = testing_support::MakeTemporaryFolder();
+    std::ofstream(folder + "/scene.toml") << text;
+    game::GameAssets assets;
+    engine::Scene scene;
+    game::SceneFiles files{folder + "/scene.toml", testing_support::SourceAssetsFolder() + "/levels.toml"};
+    const std::string error = game::BuildGameScene(scene, assets, files).error;
+    testing_support::RemoveFolder(folder);
+    return error;
+}
+
+float Rms(const engine::AudioClip& clip) {
+    double sum = 0;
+    for (float s : clip.samples()) sum += static_cast<double>(s) * s;
+    return static_cast<float>(std::sqrt(sum / static_cast<double>(clip.sampleCount())));
+}
+
+TEST(AuthoredSound, BadSoundTablesStopStartUpNamingTheKey) {
+    const std::string ids = R"(soundIds = ["levelStart", "boxCollected", "wrongBox", "gate", "countUp", "crash", "finalCrash"])";
+    struct Case {
+        std::string from, to, expected;
+    } cases[] = {
+        {ids, R"(soundIds = ["levelStart", "boxCollected", "wrongBox", "gate", "countUp", "crash"])",
+         "sound.soundIds: expected at least 7 recipe names (the game plays sound ids 0 to 6), found 6"},
+        {ids, R"(soundIds = ["levelStart", "boxCollected", "wrongBox", "gate", "countUp", "crash", "finalBoom"])",
+         "sound.recipes.finalBoom: missing"},
+        {"magicBig = \"magicBig\"", "magicBig = 3", "sound.magicBig: expected a string"},
+        {"frequency = 1400", "frequency = \"Q9\"", "sound.recipes.click.frequency: expected"},
+    };
+    for (const Case& c : cases) {
+        const std::string error = BuildErrorWith(c.from, c.to);
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+        EXPECT_NE(error.find("scene.toml"), std::string::npos) << error;
+    }
+}
+
+TEST(AuthoredSound, EffectsAreShortAndTheMusicSitsUnderThem) {
+    TestGame game;
+    SoundManager& sound = *SoundManager::instance;
+    ASSERT_GE(sound.soundClipCount(), 7u);
+    ASSERT_GE(sound.musicTrackCount(), 2u);
+
+    std::vector<engine::AudioSource*> sources;
+    sound.gameObject().GetComponentsInChildren(sources);
+    float loudestMusic = 0;
+    for (std::size_t i = 0; i < sound.musicTrackCount(); ++i) {
+        sound.musicAS->Stop();
+        sound.PlayMusic(static_cast<std::int32_t>(i));
+        const engine::AudioClip& track = *sound.musicAS->clip();
+        EXPECT_GT(track.length(), 4.0f) << track.name();
+        loudestMusic = std::max(loudestMusic, Rms(track));
+    }
+    float quietestEffect = 1;
+    for (std::int32_t id : {0, 1, 3, 5, 6}) {
+        for (engine::AudioSource* s : sources) s->Stop();
+        sound.PlaySound(id);
+        const engine::AudioClip* clip = nullptr;
+        for (engine::AudioSource* s : sources)
+            if (s->isPlaying() && s != sound.musicAS) clip = s->clip();
+        ASSERT_NE(clip, nullptr) << id;
+        EXPECT_LT(clip->length(), 2.0f) << clip->name() << " is no short effect";
+        quietestEffect = std::min(quietestEffect, Rms(*clip));
+    }
+    EXPECT_LT(loudestMusic, quietestEffect);
+}
+
+TEST(AuthoredSound, MusicStartsOnTheFirstFrame) {
+    TestGame game;
+    EXPECT_TRUE(SoundManager::instance->musicIsPlaying());
+    EXPECT_EQ(SoundManager::instance->currentMusicIndex(), 1);
+}
+
+}  // namespace
