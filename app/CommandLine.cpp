@@ -64,6 +64,16 @@ const std::vector<Option>& Options() {
              o.quitAfter = ParseNumber(a);
              return o.quitAfter && *o.quitAfter >= 0;
          }},
+        {"--scene", "FILE", "read the scene's authored tuning from FILE instead of assets/scene.toml",
+         [](LaunchOptions& o, std::string_view a) {
+             o.sceneFile = std::string(a);
+             return !a.empty();
+         }},
+        {"--levels", "FILE", "read the levels' zone sequences from FILE instead of assets/levels.toml",
+         [](LaunchOptions& o, std::string_view a) {
+             o.levelsFile = std::string(a);
+             return !a.empty();
+         }},
     };
     return options;
 }

@@ -14,6 +14,8 @@ struct LaunchOptions {
     std::optional<std::uint64_t> seed;
     std::string dataDir;            // empty: the platform's app data folder
     std::optional<double> quitAfter;  // seconds of unscaled time
+    std::string sceneFile;          // empty: scene.toml of the assets folder
+    std::string levelsFile;         // empty: levels.toml of the assets folder
 };
 
 }  // namespace app

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/GameApp.h"
 #include "app/Version.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -11,9 +12,13 @@
 
 namespace {
 
-int RunHeadless(const app::LaunchOptions& options) {
-    engine::Scene scene;
-    scene.preferences.SetFolder(options.dataDir);
+int RunHeadless(const app::LaunchOptions& options, const char* programPath) {
+    app::GameApp game;
+    if (auto error = game.Build(options, programPath)) {
+        std::fprintf(stderr, "huehauler: %s\n", error->c_str());
+        return app::kExitBadAuthoredData;
+    }
+    engine::Scene& scene = game.scene();
     constexpr float kFrame = 1.0f / 60.0f;
     while (!scene.quitting()) {
         scene.input.BeginFrame();
@@ -42,7 +47,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.seed) engine::Random::Global().Seed(*options.seed);
-    if (options.headless) return RunHeadless(options);
+    if (options.headless) return RunHeadless(options, argv[0]);
     std::fprintf(stderr, "huehauler: no display available; run with --headless to play without a window\n");
     return 1;
 }

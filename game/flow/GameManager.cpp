@@ -2,19 +2,27 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/camera/Cam.h"
 #include "game/camera/CameraHolder.h"
+#include "game/effects/EffectManager.h"
+#include "game/effects/SoundManager.h"
 #include "game/flow/SaveLoadManager.h"
 #include "game/flow/VelmoraAnalytics.h"
 #include "game/level/Box.h"
 #include "game/level/Level.h"
 #include "game/level/Wall.h"
 #include "game/truck/Player.h"
+#include "game/ui/InGameUI.h"
+#include "game/ui/MainMenu.h"
+#include "game/ui/UI.h"
 
 namespace game {
 
 GameManager* GameManager::instance = nullptr;
 
 void GameManager::InitialSetup() {
+    Cam::instance->CalculateVariables();
     engine::Display& display = scene().display;
     display.targetFrameRate = 60;
     display.vSyncCount = 0;
@@ -23,8 +31,15 @@ void GameManager::InitialSetup() {
 
 void GameManager::SwitchToMainMenu() {
     engine::Scene& world = scene();
+    UI::FadeScreenImmediately();
     world.tweens.CancelAll();
+    UI::CloseAllScreen();
     world.time.timeScale = 1;
+    engine::ParticleSystem& confetti = *EffectManager::instance->confetti;
+    confetti.Stop(true);
+    confetti.gameObject().SetActive(false);
+    UI::mainMenu->gameObject().SetActive(true);
+    UI::mainMenu->Initialize();
 
     // The colour first: the level is built in it and the truck wears it.
     SelectFirstColor();
@@ -41,13 +56,16 @@ void GameManager::SwitchToMainMenu() {
     player->camRotator->SetLocalRotation(engine::Quat(1, 0, 0, 0));
     rig.gameObject().SetParent(&player->camRotator->gameObject(), true);
 
+    UI::UnblockScreen();
     state = ApplicationState::Menu;
+    UI::UnfadeScreen(kMenuFadeIn);
 }
 
 void GameManager::SelectFirstColor() {
     const int index = engine::Random::Global().Range(0, static_cast<int>(allGameColors.size()));
     player->ApplyGameColor(allGameColors[static_cast<std::size_t>(index)]);
     level->lastColor = player->gameColor;
+    EffectManager::instance->SetEnvironmentColor(*player->gameColor);
 }
 
 void GameManager::StartGame() {
@@ -60,6 +78,8 @@ void GameManager::StartGame() {
 
 engine::Routine GameManager::StartingGame() {
     state = ApplicationState::Animation;
+    UI::BlockScreen();
+    UI::CloseAllScreen();
     scores = 0;
     newRecord = false;
     multiplier = 1;
@@ -67,6 +87,9 @@ engine::Routine GameManager::StartingGame() {
     co_await engine::NextFrame();
 
     player->StartMove();
+    SoundManager::instance->PlaySound(0, 1.0f);
+    UI::inGameUI->gameObject().SetActive(true);
+    UI::inGameUI->Initialize();
     state = ApplicationState::Gameplay;
     gameplayStage = GameplayStage::GoingAlongRoad;
     VelmoraAnalytics::OnLevelStarted(levelIndex);
@@ -76,18 +99,31 @@ engine::Routine GameManager::StartingGame() {
 
 void GameManager::RestartGame() { StartGame(); }
 
-void GameManager::PauseGame() { scene().time.timeScale = 0; }
+void GameManager::PauseGame() {
+    UI::pauseScreen->SetActive(true);
+    SoundManager& sound = *SoundManager::instance;
+    sound.PlaySound(sound.soundMagicSmall(), 1.0f);
+    scene().time.timeScale = 0;
+}
 
-void GameManager::ResumeGame() { scene().time.timeScale = 1; }
+void GameManager::ResumeGame() {
+    UI::pauseScreen->SetActive(false);
+    scene().time.timeScale = 1;
+}
 
 void GameManager::SwitchToMainMenuFromGame() {
+    UI::pauseScreen->SetActive(false);
     scene().time.timeScale = 1;
     StartRoutine(_SwitchToMainMenuAfterFade(kFadeOutFromPause));
 }
 
-void GameManager::SwitchToMainMenuAfterGame() { StartRoutine(_SwitchToMainMenuAfterFade(kFadeOutAfterGame)); }
+void GameManager::SwitchToMainMenuAfterGame() {
+    UI::BlockScreen();
+    StartRoutine(_SwitchToMainMenuAfterFade(kFadeOutAfterGame));
+}
 
 engine::Routine GameManager::_SwitchToMainMenuAfterFade(float fadeSeconds) {
+    UI::FadeScreen(fadeSeconds);
     co_await engine::WaitSeconds(fadeSeconds);
     SwitchToMainMenu();
 }

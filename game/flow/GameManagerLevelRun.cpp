@@ -5,13 +5,18 @@
 
 #include "engine/core/Scene.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/ui/Slider.h"
 #include "game/camera/CameraHolder.h"
+#include "game/effects/EffectManager.h"
+#include "game/effects/SoundManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/SaveLoadManager.h"
 #include "game/flow/VelmoraAnalytics.h"
 #include "game/level/Level.h"
 #include "game/level/MultiplierZone.h"
 #include "game/truck/Player.h"
+#include "game/ui/InGameUI.h"
+#include "game/ui/UI.h"
 
 namespace game {
 
@@ -32,13 +37,22 @@ engine::Routine GameManager::CheckingGameplay() {
     }
 }
 
-void GameManager::SwitchToAccelerationStage() { gameplayStage = GameplayStage::TappingAtSpeedArrows; }
+void GameManager::SwitchToAccelerationStage() {
+    InGameUI& display = *UI::inGameUI;
+    display.accelerationSlider->gameObject().SetActive(true);
+    display.RefreshAccelerationSlider();
+    display.tapFast->SetActive(true);
+    gameplayStage = GameplayStage::TappingAtSpeedArrows;
+}
 
 void GameManager::SwitchToBoxFlyingStage() {
     gameplayStage = GameplayStage::FlyingBoxes;
     level->lastMultiplierZone = nullptr;
     // Without any capture the flight thus ends at the first check more than 6 s after the crash.
     MultiplierZone::lastCheckTime = static_cast<float>(scene().time.time) + kFlightQuietTime;
+    InGameUI& display = *UI::inGameUI;
+    display.accelerationSlider->gameObject().SetActive(false);
+    display.tapFast->SetActive(false);
     level->finishLabel->SetActive(false);
 
     CameraHolder& rig = *CameraHolder::instance;
@@ -52,6 +66,7 @@ void GameManager::SwitchToBoxFlyingStage() {
 
 engine::Routine GameManager::_FinalCollisionAnimation() {
     engine::Scene& world = scene();
+    SoundManager::instance->PlaySound(6, 0.25f);
     world.time.timeScale = 0.1f;
     // The tween's 3 s are game time, which itself runs slower while the scale is below 1; it
     // lives on the rig so the next start or menu switch cancels it with every other tween.
@@ -82,9 +97,12 @@ void GameManager::FinishWithDefeat(DefeatReason defeatReason) {
 // Nothing is saved: the next switch to the main menu rebuilds the same level.
 engine::Routine GameManager::_Finishing_Defeat(DefeatReason /*defeatReason*/) {
     CameraHolder::instance->SmallShake();
+    UI::BlockScreen();
     player->rb->SetVelocity(engine::Vec3(0));
     player->state = Player::State::Done;
+    UI::inGameUI->tryAgain->SetActive(true);
     co_await engine::WaitSeconds(1.75f);
+    UI::inGameUI->ShowResultPanel();
 }
 
 void GameManager::FinishWithVictory() {
@@ -100,9 +118,14 @@ void GameManager::FinishWithVictory() {
 }
 
 engine::Routine GameManager::_Finishing_Victory() {
+    EffectManager::instance->AnimateBlinkingMultiplierZone();
     co_await engine::WaitSeconds(1);
+    InGameUI& display = *UI::inGameUI;
+    display.AnimateFinalMultiplierLabel();
     co_await engine::WaitSeconds(1);
+    display.AnimateMultiplierCounting();
     co_await engine::WaitSeconds(3);
+    display.ShowResultPanel();
     SaveLoadManager::instance->Save();
 }
 

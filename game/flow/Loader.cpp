@@ -3,9 +3,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/ObjectPool.h"
 #include "engine/core/Scene.h"
+#include "game/camera/Cam.h"
+#include "game/camera/CameraHolder.h"
+#include "game/effects/EffectManager.h"
+#include "game/effects/SoundManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameSettings.h"
 #include "game/flow/SaveLoadManager.h"
+#include "game/ui/UI.h"
 
 namespace game {
 
@@ -14,10 +19,14 @@ namespace game {
 // main-menu switch builds the first level from them.
 void Loader::Begin() {
     SetupManagersLinks();
+    ui->SetupLinks();
+    // Nothing of the scene shows while it is prepared.
+    UI::FadeScreenImmediately();
     for (const PoolSize& pool : poolSizes) objectPool->CreatePool(pool.name, pool.size);
     if (loadPreferences) SaveLoadManager::instance->Load();
     GameManager::instance->InitialSetup();
     GameSettings::instance->SetupCultureInfo();
+    SoundManager::instance->InitialSetup();
 
     switch (startType) {
         case StartType::StartGameplay: GameManager::instance->StartGame(); break;
@@ -29,7 +38,12 @@ void Loader::Begin() {
 void Loader::SetupManagersLinks() {
     GameManager::instance = gameManager;
     GameSettings::instance = _gameSettings;
+    EffectManager::instance = _effectManager;
+    SoundManager::instance = soundManager;
     SaveLoadManager::instance = saveLoadManager;
+    UI::instance = ui;
+    CameraHolder::instance = _camHolder;
+    Cam::instance = _cam;
 }
 
 void Loader::SetupLinks(engine::Scene& scene) {
@@ -39,6 +53,7 @@ void Loader::SetupLinks(engine::Scene& scene) {
         return;
     }
     loader->SetupManagersLinks();
+    loader->ui->SetupLinks();
 }
 
 }  // namespace game

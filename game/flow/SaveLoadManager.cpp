@@ -3,8 +3,11 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "game/camera/CameraHolder.h"
+#include "game/effects/SoundManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameSettings.h"
 
@@ -47,20 +50,30 @@ void SaveLoadManager::Load() {
     engine::Preferences& prefs = scene().preferences;
     prefs.Load();  // an unreadable file is kept aside with one log line; the store starts empty
 
+    SoundManager& sound = *SoundManager::instance;
     GameSettings& settings = *GameSettings::instance;
     GameManager& flow = *GameManager::instance;
+    sound.musicEnabled = ReadFlag(prefs, kMusic, true);
+    sound.soundsEnabled = ReadFlag(prefs, kSounds, true);
+    sound.musicAS->SetVolume(ReadFloat(prefs, kMusicVolume, 1.0f));
     settings.vibrationAllowed = ReadFlag(prefs, kVibration, true);
     settings.inputSensitivity = ReadFloat(prefs, kInputSens, 1.0f);
+    CameraHolder::instance->smoothCamera = ReadFlag(prefs, kSmoothCamera, false);
     flow.levelIndex = ReadInt(prefs, kLevelIndex);
     flow.highScores = ReadInt(prefs, kHighScores);
 }
 
 void SaveLoadManager::Save() {
     engine::Preferences& prefs = scene().preferences;
+    const SoundManager& sound = *SoundManager::instance;
     const GameSettings& settings = *GameSettings::instance;
     const GameManager& flow = *GameManager::instance;
+    prefs.SetInt(kSounds, Flag(sound.soundsEnabled));
+    prefs.SetInt(kMusic, Flag(sound.musicEnabled));
+    prefs.SetFloat(kMusicVolume, sound.musicAS->volume());
     prefs.SetInt(kVibration, Flag(settings.vibrationAllowed));
     prefs.SetFloat(kInputSens, settings.inputSensitivity);
+    prefs.SetInt(kSmoothCamera, Flag(CameraHolder::instance->smoothCamera));
     prefs.SetInt(kLevelIndex, flow.levelIndex);
     prefs.SetInt(kHighScores, flow.highScores);
     prefs.Save();

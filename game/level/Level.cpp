@@ -95,6 +95,7 @@ void Level::BuildLevelFirstPart() {
 }
 
 void Level::BuildNextZone() {
+    if (!buildPattern) return;  // no level was prepared: a start straight into play drives an empty road
     if (!buildPattern->AllZonesAreBuilt())
         BuildZone(buildPattern->NextZoneType());
     else if (lastZoneType != ZoneType::FinishZone)

@@ -7,9 +7,14 @@
 #include "engine/core/Toml.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/flow/Loader.h"
+#include "game/scene/CameraBuilder.h"
+#include "game/scene/EnvironmentBuilder.h"
 #include "game/scene/FlowBuilder.h"
 #include "game/scene/LevelBuilderScene.h"
 #include "game/scene/LevelPatternsBuilder.h"
+#include "game/scene/ScreensBuilder.h"
+#include "game/scene/SoundBuilder.h"
+#include "game/scene/TruckBuilder.h"
 
 namespace game {
 namespace {
@@ -56,7 +61,13 @@ GameSceneBuild BuildGameScene(engine::Scene& scene, GameAssets& assets, const Sc
     // a reference to every manager and the size of every pool template.
     BuildFlowManagers(context);
     BuildLevelPatterns(context);
+    BuildEnvironment(context);
     BuildLevel(context);
+    BuildTruck(context);
+    BuildCamera(context);
+    AttachEnvironmentToCamera(context);
+    BuildSound(context);
+    BuildScreens(context);
     Loader& loader = BuildLoader(context);
 
     for (const ConfigReader* reader : {&config, &levels}) {

@@ -1,0 +1,42 @@
+// The game as the program runs it: the assets and the one scene, built from the authored files
+// the command line names (or those of the assets folder beside the program). The headless loop
+// and the window loop both drive the scene this makes.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "app/LaunchOptions.h"
+#include "engine/core/Scene.h"
+#include "game/scene/GameAssets.h"
+#include "game/scene/GameSceneBuilder.h"
+
+namespace app {
+
+// Exit status of a program whose authored scene data does not load.
+inline constexpr int kExitBadAuthoredData = 3;
+
+class GameApp {
+public:
+    // Builds the scene and points its preferences at the data folder of the options (made if
+    // missing; none keeps them in memory). Nothing runs until the first frame. Returns the one
+    // message of a failed build.
+    std::optional<std::string> Build(const LaunchOptions& options, const char* programPath);
+
+    engine::Scene& scene() { return scene_; }
+    const game::SceneLinks& links() const { return build.links; }
+
+    // The authored files the options ask for: --scene and --levels, each defaulting to the
+    // file of the assets folder found beside the program.
+    static game::SceneFiles FilesFor(const LaunchOptions& options, const char* programPath);
+    // The platform's asset folder of the running program (beside it in a build, the installed
+    // data folder otherwise).
+    static std::string AssetsFolder(const char* programPath);
+
+private:
+    game::GameAssets assets;  // before the scene: it must outlive it
+    engine::Scene scene_;
+    game::GameSceneBuild build;
+};
+
+}  // namespace app
