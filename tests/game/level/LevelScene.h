@@ -77,7 +77,8 @@ public:
         flow().buildPatterns = ctx.links.buildPatterns;
         flow().allGameColors = ctx.links.gameColors;
         if (const toml::table* pools = sceneRoot["pools"].as_table())
-            for (const auto& [name, size] : *pools) scene.pool.CreatePool(name.str(), size.value_or(0));
+            for (const auto& [name, size] : *pools)
+                if (scene.pool.HasPool(name.str())) scene.pool.CreatePool(name.str(), size.value_or(0));
     }
     ~LevelScene() {
         game::GameManager::instance = nullptr;
