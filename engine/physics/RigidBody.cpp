@@ -39,6 +39,8 @@ btVector3 AngularFactor(RigidBody::Freeze frozen) {
     return Factors(frozen, F::RotationX, F::RotationY, F::RotationZ);
 }
 
+btTransform PoseOf(const Transform& t) { return ToBullet(t.position(), t.rotation()); }
+
 bool NearlyEqual(const btTransform& a, const btTransform& b) {
     constexpr float kTolerance = 1e-5f;
     return (a.getOrigin() - b.getOrigin()).length2() < kTolerance * kTolerance &&
@@ -114,11 +116,7 @@ void RigidBody::Rebuild() {
     body_->setDamping(linearDamping_, angularDamping_);
     ApplyFactors();
 
-    const Transform& t = transform();
-    const btTransform pose = ToBullet(t.position(), t.rotation());
-    body_->setWorldTransform(pose);
-    body_->setInterpolationWorldTransform(pose);
-    syncedStamp_ = CleanStamp(t);
+    Place();
     awakeAtLastPull_ = true;
     bullet.Add(*body_, kinematic_ ? BulletWorld::Motion::Kinematic : BulletWorld::Motion::Dynamic, solid);
 }
@@ -160,14 +158,29 @@ void RigidBody::ApplyFactors() {
     body_->setAngularFactor(AngularFactor(freeze_));
 }
 
+void RigidBody::Place() {
+    const btTransform pose = PoseOf(transform()) * ShapeOffset();
+    body_->setWorldTransform(pose);
+    body_->setInterpolationWorldTransform(pose);
+    syncedStamp_ = CleanStamp(transform());
+}
+
+btTransform RigidBody::RelativePose(const Collider& collider) const {
+    const Transform& c = collider.transform();
+    return PoseOf(transform()).inverseTimes(ToBullet(c.TransformPoint(collider.center()), c.rotation()));
+}
+
+// Bullet's body origin is the centre of mass. For a body of one box that is the box's centre,
+// which may be off the object's origin (a box standing on its base); a compound keeps the
+// object's origin.
+btTransform RigidBody::ShapeOffset() const {
+    return compound_->getNumChildShapes() == 1 ? compound_->getChildTransform(0) : btTransform::getIdentity();
+}
+
 void RigidBody::AddCollider(Collider& collider) {
     colliders_.push_back(&collider);
     if (collider.attachment_ != Collider::Attachment::CompoundChild) return;
-    const Transform& t = transform();
-    const btTransform relative =
-        ToBullet(t.position(), t.rotation()).inverseTimes(ToBullet(collider.transform().TransformPoint(collider.center()),
-                                                                   collider.transform().rotation()));
-    compound_->addChildShape(relative, collider.shape_.get());
+    compound_->addChildShape(RelativePose(collider), collider.shape_.get());
     if (!batching_) ShapeChanged();
 }
 
@@ -179,32 +192,29 @@ void RigidBody::RemoveCollider(Collider& collider) {
 }
 
 void RigidBody::UpdateChild(Collider& collider, bool resized) {
-    const Transform& t = transform();
-    const btTransform relative =
-        ToBullet(t.position(), t.rotation()).inverseTimes(ToBullet(collider.transform().TransformPoint(collider.center()),
-                                                                   collider.transform().rotation()));
+    const btTransform relative = RelativePose(collider);
     for (int i = 0; i < compound_->getNumChildShapes(); ++i) {
         if (compound_->getChildShape(i) != collider.shape_.get()) continue;
         const bool moved = !NearlyEqual(compound_->getChildTransform(i), relative);
         if (moved) compound_->updateChildTransform(i, relative, false);
+        if (moved && compound_->getNumChildShapes() == 1) Place();
         if (moved || resized) ShapeChanged();
         return;
     }
 }
 
 // The compound always holds every solid collider of the body, but Bullet is given the simplest
-// shape that is the same: nothing, the one box itself when it sits at the body's origin (which
-// keeps continuous collision, and is cheaper), or the compound.
+// shape that is the same: nothing, the one box itself placed at the shape offset (which keeps
+// continuous collision, and is cheaper), or the compound.
 btCollisionShape* RigidBody::BulletShape() const {
     const int children = compound_->getNumChildShapes();
     if (children == 0) return &EmptyShape();
-    if (children == 1 && NearlyEqual(compound_->getChildTransform(0), btTransform::getIdentity()))
-        return compound_->getChildShape(0);
+    if (children == 1) return compound_->getChildShape(0);
     return compound_.get();
 }
 
-// A new kind of shape changes the algorithm of every pair the body is in, so that needs a
-// fresh entry into Bullet; other changes only move the mass and bounds.
+// A new shape changes the algorithm of every pair the body is in, so that needs a fresh entry
+// into Bullet; other changes only move the mass and bounds.
 void RigidBody::ShapeChanged() {
     if (BulletShape() != body_->getCollisionShape()) {
         Rebuild();
@@ -318,7 +328,7 @@ void RigidBody::SyncToBullet() {
     velocityAtStepStart_ = FromBullet(body_->getLinearVelocity());
     const Transform& t = transform();
     if (t.worldStamp() == syncedStamp_) return;
-    const btTransform pose = ToBullet(t.position(), t.rotation());
+    const btTransform pose = PoseOf(t) * ShapeOffset();
     body_->setWorldTransform(pose);
     // A kinematic body keeps its previous pose as the interpolation pose: Bullet derives its
     // velocity from the two, which is how it pushes dynamic bodies it moves into.
@@ -335,7 +345,7 @@ void RigidBody::SyncFromBullet() {
     const bool awake = body_->isActive();
     if (!awake && !awakeAtLastPull_) return;
     awakeAtLastPull_ = awake;
-    const btTransform& pose = body_->getWorldTransform();
+    const btTransform pose = body_->getWorldTransform() * ShapeOffset().inverse();
     Transform& t = transform();
     t.SetPositionAndRotation(FromBullet(pose.getOrigin()), FromBullet(pose.getRotation()));
     syncedStamp_ = CleanStamp(t);

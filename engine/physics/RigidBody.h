@@ -2,9 +2,10 @@
 // its children (down to the next RigidBody), moves as one rigid compound.
 //
 // Dynamic (the default): gravity, forces and contacts move it, and its transform is written
-// after each physics step. A dynamic body made of one box centred on its object is swept
-// continuously when it moves more than half its thinnest size in a step, so a small fast box
-// cannot pass through a wall or floor; compound bodies are not swept. Kinematic: it follows its transform (also when a parent moves it),
+// after each physics step. A body made of one solid box turns about the box's centre and is
+// swept continuously when it moves more than half its thinnest size in a step, so a small fast
+// box cannot pass through a wall or floor. A body of several solid colliders turns about its
+// object's origin and is not swept. Velocity is that of the centre the body turns about. Kinematic: it follows its transform (also when a parent moves it),
 // pushes dynamic bodies out of its way and is never pushed itself.
 //
 // Units: world units, seconds, kilograms. Linear velocity in units per second; angular velocity
@@ -23,6 +24,7 @@
 class btCollisionShape;
 class btCompoundShape;
 class btRigidBody;
+class btTransform;
 
 namespace engine {
 
@@ -104,6 +106,10 @@ private:
     void UpdateChild(Collider& collider, bool resized);
     void ShapeChanged();
     btCollisionShape* BulletShape() const;
+    btTransform ShapeOffset() const;
+    btTransform RelativePose(const Collider& collider) const;
+    // Puts the Bullet body where the transform is, with no motion in between.
+    void Place();
 
     void SyncToBullet();
     void SyncFromBullet();

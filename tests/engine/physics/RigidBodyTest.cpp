@@ -63,25 +63,35 @@ TEST(PhysicsBody, AngularVelocityChangeIgnoresMassAndFollowsTheEngineRotationSen
 TEST(PhysicsBody, FastSmallBoxIsStoppedNotTunnelled) {
     struct Case {
         const char* what;
-        Vec3 barrierAt, barrierSize, start, velocity;
+        Vec3 barrierAt, barrierSize, start, velocity, center;
         bool gravity;
         std::function<bool(Vec3)> onNearSide;
     };
+    const auto beforeWall = [](Vec3 p) { return p.z < 2.5f; };
+    const auto aboveFloor = [](Vec3 p) { return p.y > 0.0f; };
     const Case cases[] = {
-        {"1-unit wall", {0, 0, 3}, {4, 4, 1}, {0, 0, 0}, {0, 0, 25}, false, [](Vec3 p) { return p.z < 2.5f; }},
-        {"thin floor", {0, 0, 0}, {4, 0.1f, 4}, {0, 3, 0}, {0, -25, 0}, true, [](Vec3 p) { return p.y > 0.05f; }},
+        {"1-unit wall", {0, 0, 3}, {4, 4, 1}, {0, 0, 0}, {0, 0, 25}, Vec3(0), false, beforeWall},
+        {"thin floor", {0, 0, 0}, {4, 0.1f, 4}, {0, 3, 0}, {0, -25, 0}, Vec3(0), true, aboveFloor},
+        {"thin floor, box standing on its base", {0, 0, 0}, {4, 0.1f, 4}, {0, 3, 0}, {0, -25, 0}, {0, 0.1f, 0},
+         true, aboveFloor},
     };
+    // Whether a step happens to end inside the barrier depends on where the box starts: try
+    // several starts a fifth of a step's travel apart.
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Rig t;
-        GameObject& barrier = t.Make("barrier", c.barrierAt, Kind::Static, false, c.barrierSize);
-        GameObject& box = t.Make("box", c.start, Kind::Dynamic, false, Vec3(0.2f));
-        t.Body(box).SetUseGravity(c.gravity);
-        t.Body(box).SetVelocity(c.velocity);
-        t.Steps(50);
-        EXPECT_TRUE(c.onNearSide(box.transform().position())) << box.transform().position().y;
-        EXPECT_EQ(t.Rec(box).touches.size(), 1u);
-        EXPECT_EQ(t.Rec(barrier).touches.size(), 1u);
+        for (int start = 0; start < 5; ++start) {
+            SCOPED_TRACE(testing::Message() << c.what << ", start " << start);
+            Rig t;
+            GameObject& barrier = t.Make("barrier", c.barrierAt, Kind::Static, false, c.barrierSize);
+            const Vec3 back = -glm::normalize(c.velocity) * (0.1f * static_cast<float>(start));
+            GameObject& box = t.Make("box", c.start + back, Kind::Dynamic, false, Vec3(0.2f));
+            t.Box(box).SetCenter(c.center);
+            t.Body(box).SetUseGravity(c.gravity);
+            t.Body(box).SetVelocity(c.velocity);
+            t.Steps(50);
+            EXPECT_TRUE(c.onNearSide(box.transform().position()));
+            EXPECT_EQ(t.Rec(box).touches.size(), 1u);
+            EXPECT_EQ(t.Rec(barrier).touches.size(), 1u);
+        }
     }
 }
 
