@@ -1,6 +1,8 @@
 #include "game/scene/SoundBuilder.h"
 
+#include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,19 @@ namespace game {
 namespace {
 
 constexpr int kMaxOneShotSources = 32;
+
+// A recipe always renders the same samples, and the music loops take a noticeable part of a
+// second to render, so every scene built in one process (the tests build dozens) shares the
+// samples of each recipe text it has rendered once.
+const std::vector<float>& RenderedSamples(const engine::Synth& synth, const engine::SynthRecipe& recipe,
+                                          const toml::table& table) {
+    static std::map<std::string, std::vector<float>> rendered;
+    std::ostringstream text;
+    text << table;
+    auto [slot, isNew] = rendered.try_emplace(text.str());
+    if (isNew) slot->second = synth.Render(recipe, "").samples();
+    return slot->second;
+}
 
 // Renders the recipe `name` of [sound.recipes] into a clip owned by the assets; nullptr (and
 // the one error) when the recipe is missing or does not read.
@@ -38,7 +53,7 @@ const engine::AudioClip* RenderRecipe(GameSceneContext& ctx, const engine::Synth
                     expectation);
         return nullptr;
     }
-    return &ctx.assets.Make<engine::AudioClip>(synth.Render(*recipe, name));
+    return &ctx.assets.Make<engine::AudioClip>(name, RenderedSamples(synth, *recipe, *table), synth.sampleRate());
 }
 
 // The clips of a list of recipe names at `path`, in order.
