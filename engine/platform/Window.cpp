@@ -1,5 +1,8 @@
 #include "engine/platform/Window.h"
 
+#include <cstdlib>
+#include <string>
+
 #include <SDL.h>
 #include <fmt/format.h>
 
@@ -18,6 +21,26 @@ void RequestContext(int samples) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
 }
 
+// SDL falls back to drawing offscreen when no display answers; a player would see nothing, so
+// only a real display counts: X11 or Wayland as the environment names them, unless
+// SDL_VIDEODRIVER picks a driver on purpose.
+bool InitVideo(std::string* error) {
+    if (std::getenv("SDL_VIDEODRIVER")) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
+        if (error) *error = fmt::format("no display available ({})", SDL_GetError());
+        return false;
+    }
+    std::string why = "DISPLAY and WAYLAND_DISPLAY are unset";
+    for (const auto& [driver, variable] : {std::pair{"x11", "DISPLAY"}, std::pair{"wayland", "WAYLAND_DISPLAY"}}) {
+        if (!std::getenv(variable)) continue;
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
+        why = SDL_GetError();
+    }
+    if (error) *error = fmt::format("no display available ({})", why);
+    return false;
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const Options& options, std::string* error) {
@@ -25,10 +48,7 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string* error)
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        if (error) *error = fmt::format("no display available ({})", SDL_GetError());
-        return nullptr;
-    }
+    if (!InitVideo(error)) return nullptr;
     std::unique_ptr<Window> w(new Window());
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;

@@ -21,7 +21,8 @@ public:
         bool hidden = false;  // tests and benchmarks draw without showing a window
     };
 
-    // Nothing, and `error` in one line, when there is no display or no usable GL context.
+    // Nothing, and `error` in one line, when there is no display (X11 or Wayland; SDL's
+    // offscreen fallback does not count) or no usable GL context.
     static std::unique_ptr<Window> Open(const Options& options, std::string* error);
     ~Window();
     Window(const Window&) = delete;
