@@ -64,6 +64,13 @@ const std::vector<Option>& Options() {
              o.quitAfter = ParseNumber(a);
              return o.quitAfter && *o.quitAfter >= 0;
          }},
+        {"--screenshot", "FILE", "with --quit-after, save the last frame shown in the window to FILE (PNG)",
+         [](LaunchOptions& o, std::string_view a) {
+             o.screenshot = std::string(a);
+             return !a.empty();
+         }},
+        {"--demo", "", "show the engine's demo scene in the window instead of the game",
+         [](LaunchOptions& o, std::string_view) { return o.demo = true; }},
         {"--scene", "FILE", "read the scene's authored tuning from FILE instead of assets/scene.toml",
          [](LaunchOptions& o, std::string_view a) {
              o.sceneFile = std::string(a);

@@ -14,6 +14,8 @@ struct LaunchOptions {
     std::optional<std::uint64_t> seed;
     std::string dataDir;            // empty: the platform's app data folder
     std::optional<double> quitAfter;  // seconds of unscaled time
+    std::string screenshot;         // with a window and quitAfter: PNG of the last frame
+    bool demo = false;              // the window shows the engine's demo scene instead of the game
     std::string sceneFile;          // empty: scene.toml of the assets folder
     std::string levelsFile;         // empty: levels.toml of the assets folder
 };

@@ -4,15 +4,24 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/DemoScene.h"
 #include "app/GameApp.h"
 #include "app/Version.h"
+#include "app/WindowLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/AppPaths.h"
 
 namespace {
 
 int RunHeadless(const app::LaunchOptions& options, const char* programPath) {
+    // Without --data-dir a headless run keeps its preferences in memory.
+    std::string folderError;
+    if (!options.dataDir.empty() && !engine::AppPaths::DataFolder(options.dataDir, &folderError)) {
+        std::fprintf(stderr, "huehauler: %s\n", folderError.c_str());
+        return 1;
+    }
     app::GameApp game;
     if (auto error = game.Build(options, programPath)) {
         std::fprintf(stderr, "huehauler: %s\n", error->c_str());
@@ -27,6 +36,34 @@ int RunHeadless(const app::LaunchOptions& options, const char* programPath) {
         if (!options.quitAfter && scene.time.frameCount >= 60) scene.Quit();
     }
     return 0;
+}
+
+int RunInWindow(const app::LaunchOptions& options, const char* programPath) {
+    std::string error;
+    const std::optional<std::string> dataFolder = engine::AppPaths::DataFolder(options.dataDir, &error);
+    if (!dataFolder) {
+        std::fprintf(stderr, "huehauler: %s\n", error.c_str());
+        return 1;
+    }
+    auto window = app::WindowLoop::Open(options, engine::AppPaths::AssetFolder(), &error);
+    if (!window) {
+        std::fprintf(stderr, "huehauler: %s; run with --headless to play without a window\n", error.c_str());
+        return 1;
+    }
+    app::LaunchOptions resolved = options;
+    resolved.dataDir = *dataFolder;
+    if (options.demo) {
+        engine::Scene scene;
+        scene.preferences.SetFolder(*dataFolder);
+        app::DemoScene::Build(scene, window->renderer());
+        return window->Run(scene);
+    }
+    app::GameApp game;
+    if (auto failed = game.Build(resolved, programPath)) {
+        std::fprintf(stderr, "huehauler: %s\n", failed->c_str());
+        return app::kExitBadAuthoredData;
+    }
+    return window->Run(game.scene());
 }
 
 }  // namespace
@@ -48,6 +85,5 @@ int main(int argc, char** argv) {
     }
     if (options.seed) engine::Random::Global().Seed(*options.seed);
     if (options.headless) return RunHeadless(options, argv[0]);
-    std::fprintf(stderr, "huehauler: no display available; run with --headless to play without a window\n");
-    return 1;
+    return RunInWindow(options, argv[0]);
 }
