@@ -6,10 +6,15 @@
 #include <fstream>
 
 #include "engine/core/Random.h"
+#include "game/camera/Cam.h"
+#include "game/camera/CameraHolder.h"
+#include "game/effects/EffectManager.h"
+#include "game/effects/SoundManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameSettings.h"
 #include "game/flow/Loader.h"
 #include "game/flow/SaveLoadManager.h"
+#include "game/ui/UI.h"
 #include "support/SourceAssets.h"
 
 namespace testing_support {
@@ -20,7 +25,12 @@ namespace {
 void ClearManagerSlots() {
     game::GameManager::instance = nullptr;
     game::GameSettings::instance = nullptr;
+    game::EffectManager::instance = nullptr;
+    game::SoundManager::instance = nullptr;
     game::SaveLoadManager::instance = nullptr;
+    game::UI::instance = nullptr;
+    game::CameraHolder::instance = nullptr;
+    game::Cam::instance = nullptr;
 }
 
 }  // namespace

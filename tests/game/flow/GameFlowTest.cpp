@@ -4,12 +4,16 @@
 
 #include "engine/core/Preferences.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Image.h"
 #include "game/camera/CameraHolder.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/SaveLoadManager.h"
 #include "game/level/Box.h"
 #include "game/level/Level.h"
 #include "game/truck/Player.h"
+#include "game/ui/InGameUI.h"
+#include "game/ui/MainMenu.h"
+#include "game/ui/UI.h"
 #include "support/TestGame.h"
 
 using game::GameManager;
@@ -17,6 +21,8 @@ using State = GameManager::ApplicationState;
 using testing_support::TestGame;
 
 namespace {
+
+float FaderAlpha() { return game::UI::fader->color.a; }
 
 void StartLevel(TestGame& game) {
     game.gameManager().StartGame();
@@ -26,8 +32,15 @@ void StartLevel(TestGame& game) {
 
 }  // namespace
 
-TEST(GameFlow, MainMenuPreparesTheLevelBehindIt) {
-    TestGame game;
+TEST(GameFlow, MainMenuPreparesTheLevelBehindItAndFadesIn) {
+    TestGame::Options unstarted;
+    unstarted.start = false;
+    TestGame game(unstarted);
+    game.Start();
+    EXPECT_GT(FaderAlpha(), 0.8f);  // black at once, the fade-in has just begun
+    EXPECT_TRUE(game::UI::mainMenu->gameObject().activeInHierarchy());
+    game.GameSeconds(GameManager::kMenuFadeIn);
+    EXPECT_FLOAT_EQ(FaderAlpha(), 0);
     GameManager& flow = game.gameManager();
     game::Player& truck = *game.links().player;
     EXPECT_EQ(flow.state, State::Menu);
@@ -52,6 +65,8 @@ TEST(GameFlow, StartingALevelTakesExactlyOneFrameOfAnimation) {
     flow.finalScores = 12;
     flow.StartGame();
     EXPECT_EQ(flow.state, State::Animation);
+    EXPECT_FALSE(game::UI::mainMenu->gameObject().activeInHierarchy());
+    EXPECT_FALSE(game::UI::inGameUI->gameObject().activeInHierarchy());
     EXPECT_EQ(flow.scores, 0);
     EXPECT_FLOAT_EQ(flow.multiplier, 1);
     EXPECT_FALSE(flow.newRecord);
@@ -61,6 +76,7 @@ TEST(GameFlow, StartingALevelTakesExactlyOneFrameOfAnimation) {
     EXPECT_EQ(flow.state, State::Gameplay);
     EXPECT_EQ(flow.gameplayStage, GameManager::GameplayStage::GoingAlongRoad);
     EXPECT_EQ(truck.state, game::Player::State::Moving);
+    EXPECT_TRUE(game::UI::inGameUI->gameObject().activeInHierarchy());
 }
 
 TEST(GameFlow, RoadIsBuiltAheadWhileDriving) {
@@ -96,12 +112,15 @@ TEST(GameFlow, LeavingAPausedLevelRunsTimeAtOnceAndRebuildsAfterTheFade) {
     GameManager& flow = game.gameManager();
     game.Seconds(0.5f);
     flow.PauseGame();
+    EXPECT_TRUE(game::UI::pauseScreen->activeInHierarchy());
     flow.SwitchToMainMenuFromGame();
+    EXPECT_FALSE(game::UI::pauseScreen->activeInHierarchy());
     EXPECT_FLOAT_EQ(game.scene().time.timeScale, 1);
     const float z = game.links().player->transform().position().z;
     game.GameSeconds(0.1f);
     EXPECT_EQ(flow.state, State::Gameplay);
     EXPECT_GT(game.links().player->transform().position().z, z);  // it keeps driving meanwhile
+    EXPECT_GT(FaderAlpha(), 0.5f);
     game.GameSeconds(0.1f);
     EXPECT_EQ(flow.state, State::Menu);
     EXPECT_EQ(game.links().player->state, game::Player::State::Stand);
@@ -114,8 +133,10 @@ TEST(GameFlow, ReturningAfterAFinishedLevelWaitsForItsFade) {
     flow.FinishWithDefeat(GameManager::DefeatReason::HitObstacle);
     game.GameSeconds(2);
     flow.SwitchToMainMenuAfterGame();
+    EXPECT_TRUE(game::UI::blocker->activeInHierarchy());
     game.GameSeconds(0.3f);
     EXPECT_EQ(flow.state, State::Defeat);
+    EXPECT_GT(FaderAlpha(), 0.85f);
     game.GameSeconds(0.05f);
     EXPECT_EQ(flow.state, State::Menu);
 }

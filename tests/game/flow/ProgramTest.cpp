@@ -82,7 +82,8 @@ TEST_F(Program, SavedStoreSurvivesQuitAndRelaunch) {
     engine::Preferences first;
     first.SetFolder(data);
     ASSERT_TRUE(first.Load());
-    for (const char* key : {"Vibration", "InputSens", "LevelIndex", "HighScores"})
+    for (const char* key :
+         {"Sounds", "Music", "MusicVolume", "Vibration", "InputSens", "SmoothCamera", "LevelIndex", "HighScores"})
         EXPECT_TRUE(first.HasKey(key)) << key << " was not saved on quit";
     EXPECT_EQ(first.FindInt("LevelIndex"), 0);
 

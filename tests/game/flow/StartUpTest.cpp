@@ -2,11 +2,16 @@
 
 #include <filesystem>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Image.h"
+#include "game/camera/CameraHolder.h"
+#include "game/effects/SoundManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameSettings.h"
 #include "game/flow/Loader.h"
 #include "game/flow/SaveLoadManager.h"
+#include "game/ui/UI.h"
 #include "support/TestGame.h"
 
 using game::GameManager;
@@ -31,6 +36,11 @@ constexpr std::string_view kStoredValues =
 TEST(StartUp, FirstLaunchGivesTheDefaults) {
     TestGame game;
     EXPECT_EQ(game.gameManager().state, GameManager::ApplicationState::Menu);
+    const game::SoundManager& sound = *game.links().soundManager;
+    EXPECT_TRUE(sound.soundsEnabled);
+    EXPECT_TRUE(sound.musicEnabled);
+    EXPECT_FLOAT_EQ(sound.musicAS->volume(), 1.0f);
+    EXPECT_FALSE(game.links().cameraHolder->smoothCamera);
     EXPECT_TRUE(game.settings().vibrationAllowed);
     EXPECT_FLOAT_EQ(game.settings().inputSensitivity, 1.0f);
     EXPECT_EQ(game.gameManager().levelIndex, 0);
@@ -44,8 +54,13 @@ TEST(StartUp, StoredValuesReachTheLiveFields) {
     testing_support::WritePreferencesFile(folder, kStoredValues);
     TestGame game(Unstarted(folder));
     game.Start();
+    const game::SoundManager& sound = *game.links().soundManager;
+    EXPECT_FALSE(sound.soundsEnabled);
+    EXPECT_FALSE(sound.musicEnabled);
+    EXPECT_FLOAT_EQ(sound.musicAS->volume(), 0.25f);
     EXPECT_FALSE(game.settings().vibrationAllowed);
     EXPECT_FLOAT_EQ(game.settings().inputSensitivity, 2.5f);
+    EXPECT_TRUE(game.links().cameraHolder->smoothCamera);
     EXPECT_EQ(game.gameManager().levelIndex, 3);
     EXPECT_EQ(game.gameManager().highScores, 120);
     testing_support::RemoveFolder(folder);
@@ -72,6 +87,7 @@ TEST(StartUp, DoNothingLeavesTheStateNone) {
     game.Start();
     game.Frames(30);
     EXPECT_EQ(game.gameManager().state, GameManager::ApplicationState::None);
+    EXPECT_FLOAT_EQ(game::UI::fader->color.a, 1);  // the screen stays black
 }
 
 TEST(StartUp, StartGameplayStartsALevelAtOnce) {
@@ -100,12 +116,16 @@ TEST(StartUp, CorruptPreferencesAreKeptAsideAndDefaultsUsed) {
 
 TEST(StartUp, StoredValuesOfTheWrongKindReadAsMissing) {
     const std::string folder = testing_support::MakeTemporaryFolder();
-    testing_support::WritePreferencesFile(folder, "InputSens = nan\nVibration = 2\nLevelIndex = \"three\"\n");
+    testing_support::WritePreferencesFile(
+        folder, "InputSens = nan\nMusicVolume = inf\nSounds = 2\nVibration = 2\nLevelIndex = \"three\"\n");
     TestGame game(Unstarted(folder));
     game.Start();
     EXPECT_FLOAT_EQ(game.settings().inputSensitivity, 1.0f);
     EXPECT_EQ(game.log().Count("SaveLoadManager: the stored \"InputSens\" is not a finite number; using 1."), 1);
-    EXPECT_FALSE(game.settings().vibrationAllowed);  // only a stored 1 is true
+    EXPECT_FLOAT_EQ(game.links().soundManager->musicAS->volume(), 1.0f);
+    EXPECT_EQ(game.log().Count("SaveLoadManager: the stored \"MusicVolume\" is not a finite number; using 1."), 1);
+    EXPECT_FALSE(game.links().soundManager->soundsEnabled);  // only a stored 1 is true
+    EXPECT_FALSE(game.settings().vibrationAllowed);
     EXPECT_EQ(game.gameManager().levelIndex, 0);
     testing_support::RemoveFolder(folder);
 }
