@@ -10,6 +10,8 @@
 #include "game/level/MultiplierZone.h"
 #include "game/level/Saw.h"
 #include "game/level/Wall.h"
+#include "game/truck/Player.h"
+#include "support/TestGame.h"
 
 using namespace level_testing;
 using game::Box;
@@ -296,4 +298,19 @@ TEST(Level, InitializeTwiceLeavesOneLevelsObjectsActive) {
     EXPECT_EQ(level.lastMultiplierZone, nullptr);
     EXPECT_EQ(level.roadEndZ, -20);
     EXPECT_LT(level.levelObjects.size(), first.size()) << "the finish row is gone";
+}
+
+// The whole game: the main menu shows a level already built in the truck's start colour.
+TEST(Level, MainMenuPreparesTheLevelInTheTrucksColour) {
+    for (std::uint64_t seed : {1u, 2u, 3u}) {
+        testing_support::TestGame::Options options;
+        options.seed = seed;
+        testing_support::TestGame game(options);
+        const Level& level = *game.links().level;
+        ASSERT_EQ(game.gameManager().state, game::GameManager::ApplicationState::Menu);
+        ASSERT_GE(level.boxes.size(), 10u);
+        for (int i = 0; i < 10; ++i) EXPECT_EQ(level.boxes[i]->gameColor, game.links().player->gameColor);
+        EXPECT_GE(level.lastBuiltZ, Level::kFirstPartEndZ);
+        EXPECT_FALSE(game.log().Contains("ran empty")) << "the authored pools hold a first part";
+    }
 }
