@@ -58,6 +58,17 @@ inline game::Box& RoadBox(testing_support::TestGame& game, engine::Vec3 position
     return box;
 }
 
+// Frames until `done()` holds; false when `seconds` of game time pass first.
+template <class Done>
+bool RunUntil(testing_support::TestGame& game, Done done, float seconds = 3) {
+    const double end = game.scene().time.time + seconds;
+    while (!done()) {
+        if (game.scene().time.time > end) return false;
+        game.Frames(1);
+    }
+    return true;
+}
+
 inline engine::Vec3 Velocity(const game::Player& truck) { return truck.rb->velocity(); }
 
 inline void SetLateralVelocity(game::Player& truck, float vx) {
