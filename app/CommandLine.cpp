@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -39,6 +40,15 @@ std::optional<std::uint64_t> ParseUnsigned(std::string_view text) {
     const unsigned long long v = std::strtoull(s.c_str(), &end, 10);
     if (end != s.c_str() + s.size() || errno != 0) return std::nullopt;
     return v;
+}
+
+std::optional<int> ParseInt(std::string_view text) {
+    const std::string s(text);
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(s.c_str(), &end, 10);
+    if (s.empty() || end != s.c_str() + s.size() || errno != 0 || v < INT_MIN || v > INT_MAX) return std::nullopt;
+    return static_cast<int>(v);
 }
 
 const std::vector<Option>& Options() {
@@ -80,6 +90,18 @@ const std::vector<Option>& Options() {
          [](LaunchOptions& o, std::string_view a) {
              o.levelsFile = std::string(a);
              return !a.empty();
+         }},
+        {"--dump-level", "", "print the level a switch to the main menu builds, up to its finish, as JSON",
+         [](LaunchOptions& o, std::string_view) { return o.dumpLevel = true; }},
+        {"--level-index", "N", "with --dump-level: the level index to build (a whole number; default 0)",
+         [](LaunchOptions& o, std::string_view a) {
+             o.levelIndex = ParseInt(a);
+             return o.levelIndex.has_value();
+         }},
+        {"--pattern", "KIND", "with --dump-level: prebuilt, test or random zone sequence (default: as authored)",
+         [](LaunchOptions& o, std::string_view a) {
+             o.pattern = std::string(a);
+             return a == "prebuilt" || a == "test" || a == "random";
          }},
     };
     return options;

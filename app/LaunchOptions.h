@@ -18,6 +18,9 @@ struct LaunchOptions {
     bool demo = false;              // the window shows the engine's demo scene instead of the game
     std::string sceneFile;          // empty: scene.toml of the assets folder
     std::string levelsFile;         // empty: levels.toml of the assets folder
+    bool dumpLevel = false;         // print the level a menu switch would build as JSON, then exit
+    std::optional<int> levelIndex;  // with dumpLevel: the level index (default 0)
+    std::string pattern;            // with dumpLevel: "prebuilt", "test", "random"; empty: as authored
 };
 
 }  // namespace app

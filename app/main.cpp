@@ -5,6 +5,7 @@
 
 #include "app/CommandLine.h"
 #include "app/DemoScene.h"
+#include "app/DumpLevel.h"
 #include "app/GameApp.h"
 #include "app/Version.h"
 #include "app/WindowLoop.h"
@@ -84,6 +85,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.seed) engine::Random::Global().Seed(*options.seed);
+    if (options.dumpLevel) return app::DumpLevel(options, argv[0]);
     if (options.headless) return RunHeadless(options, argv[0]);
     return RunInWindow(options, argv[0]);
 }

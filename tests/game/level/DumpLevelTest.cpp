@@ -1,0 +1,173 @@
+// The --dump-level tool, spawned as a level designer runs it.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Toml.h"
+#include "support/SourceAssets.h"
+#include "support/TestGame.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// The program beside this test's build folder (build/tests/.. or build-asan/tests/..).
+std::string ProgramPath() { return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "huehauler").string(); }
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class DumpLevel : public ::testing::Test {
+protected:
+    struct Run {
+        int status = -1;
+        std::string out;
+        std::string errors;
+    };
+
+    void SetUp() override {
+        if (!fs::exists(ProgramPath())) GTEST_SKIP() << "the program is not built: " << ProgramPath();
+        folder = testing_support::MakeTemporaryFolder();
+    }
+    void TearDown() override {
+        if (!folder.empty()) testing_support::RemoveFolder(folder);
+    }
+
+    // The program with the source assets, a data folder of its own and `arguments`.
+    Run Dump(const std::vector<std::string>& arguments) {
+        const std::string assets = testing_support::SourceAssetsFolder();
+        std::vector<std::string> argv = {ProgramPath(), "--headless", "--dump-level", "--data-dir", folder + "/data",
+                                         "--scene", assets + "/scene.toml", "--levels", assets + "/levels.toml"};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        std::vector<char*> raw;
+        for (std::string& a : argv) raw.push_back(a.data());
+        raw.push_back(nullptr);
+
+        const std::string outPath = folder + "/stdout.txt", errorsPath = folder + "/stderr.txt";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = 0;
+        Run run;
+        if (posix_spawn(&pid, raw[0], &actions, nullptr, raw.data(), environ) == 0) {
+            int waitStatus = 0;
+            waitpid(pid, &waitStatus, 0);
+            run.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus);
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        run.out = ReadFile(outPath);
+        run.errors = ReadFile(errorsPath);
+        return run;
+    }
+
+    std::string folder;
+};
+
+// The authored levels file.
+const toml::table& AuthoredLevels() {
+    static const toml::table levels = [] {
+        toml::parse_result parsed = toml::parse_file(testing_support::SourceAssetsFolder() + "/levels.toml");
+        return parsed ? std::move(parsed).table() : toml::table{};
+    }();
+    return levels;
+}
+
+std::vector<std::string> ZoneNames(const toml::array* pattern) {
+    std::vector<std::string> zones;
+    if (pattern)
+        for (const toml::node& zone : *pattern) zones.push_back(zone.value_or(std::string()));
+    return zones;
+}
+
+}  // namespace
+
+TEST_F(DumpLevel, PrintsThePreparedLevelUpToItsFinish) {
+    const Run run = Dump({"--level-index", "1", "--seed", "7", "--pattern", "prebuilt"});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const json doc = json::parse(run.out);  // throws on anything but one JSON document
+    EXPECT_EQ(doc["levelIndex"], 1);
+    EXPECT_EQ(doc["seed"], 7);
+    EXPECT_EQ(doc["pattern"], "prebuilt");
+    EXPECT_EQ(doc["zones"].get<std::vector<std::string>>(), ZoneNames(AuthoredLevels()["buildPatterns"][1].as_array()));
+
+    const json& objects = doc["objects"];
+    const float step = 1.5f * doc["boxDepth"].get<float>();
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(objects[i]["kind"], "Box");
+        EXPECT_EQ(objects[i]["x"], 0);
+        EXPECT_NEAR(objects[i]["z"].get<float>(), 10 + step * static_cast<float>(i), 1e-3f);
+        EXPECT_EQ(objects[i]["color"], doc["startColor"]);
+    }
+    const json& finish = doc["finish"];
+    const float start = finish["finishZoneZ"].get<float>() - 15;
+    EXPECT_NEAR(finish["roadZ"].get<float>(), start - 220, 1e-3f);
+    EXPECT_NEAR(finish["finalObstacleZ"].get<float>(), start + 30.5f, 1e-3f);
+    EXPECT_NEAR(finish["finalWallZ"].get<float>(), start + 352, 1e-3f);
+    EXPECT_EQ(doc["lastBuiltZ"], finish["finalWallZ"]);
+    ASSERT_GE(objects.size(), 56u);
+    const std::size_t firstZone = objects.size() - 46;
+    for (std::size_t i = 0; i < 46; ++i) {
+        const json& zone = objects[firstZone + i];
+        EXPECT_EQ(zone["kind"], "MultiplierZone");
+        EXPECT_NEAR(zone["z"].get<float>(), start + 33.5f + 7 * static_cast<float>(i), 1e-3f);
+        EXPECT_EQ(zone["y"].get<float>(), -0.07f);
+    }
+    EXPECT_EQ(objects[firstZone]["label"], "x1.0");
+    EXPECT_EQ(objects.back()["label"], "x10.0");
+    EXPECT_EQ(objects.back()["multiplier"], 10);
+
+    EXPECT_EQ(Dump({"--level-index", "1", "--seed", "7", "--pattern", "prebuilt"}).out, run.out) << "a seed repeats";
+}
+
+TEST_F(DumpLevel, LevelIndexAndPatternKind) {
+    const toml::array* patterns = AuthoredLevels()["buildPatterns"].as_array();
+    ASSERT_NE(patterns, nullptr);
+    const int prebuilt = static_cast<int>(patterns->size());
+    const std::size_t testZones = ZoneNames(AuthoredLevels()["testBuildPattern"].as_array()).size();
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+        std::size_t zones;  // with status 0
+    } cases[] = {
+        {{"--pattern", "prebuilt", "--level-index", "-1"}, 2, 0},
+        {{"--pattern", "prebuilt", "--level-index", std::to_string(prebuilt)}, 2, 0},
+        {{"--level-index", std::to_string(prebuilt)}, 2, 0},  // the authored kind is prebuilt
+        {{"--pattern", "random", "--level-index", "-1"}, 2, 0},
+        {{"--pattern", "sideways"}, 2, 0},
+        {{"--level-index", "two"}, 2, 0},
+        {{"--pattern", "random", "--level-index", std::to_string(prebuilt + 4)}, 0, prebuilt + 22u},  // L + 18
+        {{"--pattern", "random"}, 0, 18},
+        {{"--pattern", "test", "--level-index", "3"}, 0, testZones},
+    };
+    for (const auto& c : cases) {
+        std::string described;
+        for (const std::string& a : c.arguments) described += a + " ";
+        SCOPED_TRACE(described);
+        const Run run = Dump(c.arguments);
+        EXPECT_EQ(run.status, c.status) << run.errors;
+        if (c.status != 0) {
+            EXPECT_TRUE(run.out.empty());
+            EXPECT_NE(run.errors.find("huehauler: "), std::string::npos) << run.errors;
+            continue;
+        }
+        const json doc = json::parse(run.out);
+        EXPECT_EQ(doc["zones"].size(), c.zones);
+        EXPECT_EQ(doc["objects"].back()["kind"], "MultiplierZone");
+    }
+}
