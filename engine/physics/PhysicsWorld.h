@@ -1,6 +1,6 @@
 // The physics of one scene, on Bullet 3. Create it after the scene and before (or after) the
 // objects; it installs itself as the scene's physics simulation and sets the scene's fixed step
-// length, and it leaves the scene when destroyed.
+// length, and it leaves the scene when destroyed. The scene must outlive it.
 //
 // Each fixed step (Scene::FixedStep calls Step after every component's PhysicsStep):
 //   1. transforms that moved since the last look are pushed into Bullet: bodies teleport,
