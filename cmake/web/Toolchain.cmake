@@ -27,6 +27,9 @@ set(ENV{NODE_PATH} "${HUEHAULER_NODE_MODULES}")
 set(CMAKE_CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=${HUEHAULER_NODE_MODULES}")
 set(CMAKE_C_LINKER_LAUNCHER "${CMAKE_CXX_LINKER_LAUNCHER}")
 
+# Find modules for what the browser provides differently (OpenAL), ahead of emscripten's.
+list(PREPEND CMAKE_MODULE_PATH "${CMAKE_CURRENT_LIST_DIR}/modules")
+
 set(CMAKE_CXX_FLAGS_INIT "-isystem ${CMAKE_CURRENT_LIST_DIR}/include")
 
 # Try-compiles read this file again in their own folders; the links belong to the real build.

@@ -3,4 +3,10 @@
 // GLES 3.0 subset; ShaderProgram adds the #version line that differs between the two.
 #pragma once
 
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+// WebGL 2 is always OpenGL ES 3.0: the renderer's one question to libepoxy has a fixed answer.
+inline bool epoxy_is_desktop_gl() { return false; }
+#else
 #include <epoxy/gl.h>
+#endif
