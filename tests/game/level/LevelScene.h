@@ -23,6 +23,7 @@
 #include "game/level/GameColor.h"
 #include "game/level/Level.h"
 #include "game/level/LevelBuildPattern.h"
+#include "game/level/Wall.h"
 #include "game/scene/FlowBuilder.h"
 #include "game/scene/LevelBuilderScene.h"
 #include "game/scene/LevelPatternsBuilder.h"
@@ -61,6 +62,7 @@ public:
           levels(levelsRoot, "levels.toml"),
           ctx{scene, assets, config, levels, {}} {
         engine::Random::Global().Seed(seed);
+        game::Wall::sign = 1;  // as the game flow's initial setup leaves it
         game::BuildFlowManagers(ctx);
         game::BuildLevelPatterns(ctx);
         engine::GameObject& rig = scene.CreateObject("Effects and Camera");

@@ -314,3 +314,33 @@ TEST(Level, MainMenuPreparesTheLevelInTheTrucksColour) {
         EXPECT_FALSE(game.log().Contains("ran empty")) << "the authored pools hold a first part";
     }
 }
+
+// A broken level table stops the build with one message naming the key and what it needs.
+TEST(Level, BrokenAuthoredValuesNameTheirKey) {
+    const std::string scene = ReadAsset("scene.toml");
+    std::string duplicate = scene;
+    duplicate.replace(duplicate.find("name = \"Blue\""), std::string("name = \"Blue\"").size(), "name = \"Red\"");
+    std::string threeColors = WithFourColors();
+    const std::size_t first = threeColors.find("[[colors]]");
+    threeColors.erase(first, threeColors.find("\n\n", first) + 2 - first);
+    const struct {
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {LevelScene::Replace(scene, "boxSize", "[0.8, 0.0, 0.8]"), "scene.toml: level.boxSize: expected a size"},
+        {LevelScene::Replace(scene, "width", "1.5"), "scene.toml: level.width: expected a number in [2, 100]"},
+        {LevelScene::Replace(scene, "boxSizeType", "\"Tiny\""), "scene.toml: level.boxSizeType: expected \"Normal\""},
+        {LevelScene::Replace(scene, "zoneSize", "\"deep\""), "scene.toml: finish.zoneSize: expected a vector"},
+        {duplicate, "scene.toml: colors[1].name: expected a name no other colour has"},
+        {threeColors, "scene.toml: colors: expected at least 4 [[colors]] entries, found 3"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        try {
+            LevelScene s({}, c.text);
+        } catch (const std::runtime_error& e) {
+            error = e.what();
+        }
+        EXPECT_EQ(error.rfind(c.message, 0), 0u) << "got: " << error;
+    }
+}
