@@ -34,8 +34,13 @@ bool InitVideo(std::string* error) {
     for (const auto& [driver, variable] : {std::pair{"x11", "DISPLAY"}, std::pair{"wayland", "WAYLAND_DISPLAY"}}) {
         if (!std::getenv(variable)) continue;
         SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
-        why = SDL_GetError();
+        // A display server under load (a virtual one shared by parallel tests) may turn away a
+        // connection now and then: a few tries before giving up.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
+            why = SDL_GetError();
+            SDL_Delay(100);
+        }
     }
     if (error) *error = fmt::format("no display available ({})", why);
     return false;
