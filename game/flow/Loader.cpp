@@ -10,6 +10,8 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/GameSettings.h"
 #include "game/flow/SaveLoadManager.h"
+#include "game/ui/SecretMenu.h"
+#include "game/ui/SettingsScreen.h"
 #include "game/ui/UI.h"
 
 namespace game {
@@ -26,6 +28,8 @@ void Loader::Begin() {
     if (loadPreferences) SaveLoadManager::instance->Load();
     GameManager::instance->InitialSetup();
     GameSettings::instance->SetupCultureInfo();
+    UI::secretMenu->InitialSetup();
+    settingsScreen->InitialSetup();
     SoundManager::instance->InitialSetup();
 
     switch (startType) {
@@ -41,6 +45,7 @@ void Loader::SetupManagersLinks() {
     EffectManager::instance = _effectManager;
     SoundManager::instance = soundManager;
     SaveLoadManager::instance = saveLoadManager;
+    SettingsScreen::instance = settingsScreen;
     UI::instance = ui;
     CameraHolder::instance = _camHolder;
     Cam::instance = _cam;

@@ -13,6 +13,7 @@
 #include "game/scene/LevelBuilderScene.h"
 #include "game/scene/LevelPatternsBuilder.h"
 #include "game/scene/ScreensBuilder.h"
+#include "game/scene/SettingsScreensBuilder.h"
 #include "game/scene/SoundBuilder.h"
 #include "game/scene/TruckBuilder.h"
 
@@ -68,6 +69,7 @@ GameSceneBuild BuildGameScene(engine::Scene& scene, GameAssets& assets, const Sc
     AttachEnvironmentToCamera(context);
     BuildSound(context);
     BuildScreens(context);
+    BuildSettingsAndDebugScreens(context);
     Loader& loader = BuildLoader(context);
 
     for (const ConfigReader* reader : {&config, &levels}) {

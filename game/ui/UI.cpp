@@ -6,6 +6,8 @@
 #include "game/ui/DefeatScreen.h"
 #include "game/ui/InGameUI.h"
 #include "game/ui/MainMenu.h"
+#include "game/ui/SecretMenu.h"
+#include "game/ui/SettingsScreen.h"
 #include "game/ui/VictoryScreen.h"
 
 namespace game {
@@ -22,12 +24,12 @@ void Deactivate(engine::Component* screen) {
 
 UI* UI::instance = nullptr;
 MainMenu* UI::mainMenu = nullptr;
-UiScreen* UI::settingsScreen = nullptr;
+SettingsScreen* UI::settingsScreen = nullptr;
 InGameUI* UI::inGameUI = nullptr;
 engine::GameObject* UI::pauseScreen = nullptr;
 VictoryScreen* UI::victoryScreen = nullptr;
 DefeatScreen* UI::defeatScreen = nullptr;
-UiScreen* UI::secretMenu = nullptr;
+SecretMenu* UI::secretMenu = nullptr;
 engine::TextLabel* UI::console = nullptr;
 engine::GameObject* UI::blocker = nullptr;
 engine::Image* UI::fader = nullptr;
@@ -51,7 +53,6 @@ void UI::CloseAllScreen() {
     pauseScreen->SetActive(false);
     Deactivate(victoryScreen);
     Deactivate(defeatScreen);
-    // The debug menu comes with a later tool; until then its slot may be empty.
     Deactivate(secretMenu);
 }
 

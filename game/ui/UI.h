@@ -18,8 +18,9 @@ class TextLabel;
 
 namespace game {
 
-class UiScreen;
 class MainMenu;
+class SettingsScreen;
+class SecretMenu;
 class InGameUI;
 class VictoryScreen;
 class DefeatScreen;
@@ -32,27 +33,26 @@ public:
     // Seconds of FadeScreen() and UnfadeScreen() without an argument.
     static constexpr float kDefaultFadeTime = 0.333f;
 
-    // Authored references, copied into the class-wide slots by SetupLinks. The settings screen
-    // and the debug menu are screens of their own kinds (both derive from UiScreen).
+    // Authored references, copied into the class-wide slots by SetupLinks.
     MainMenu* _mainMenu = nullptr;
-    UiScreen* _settingsScreen = nullptr;
+    SettingsScreen* _settingsScreen = nullptr;
     InGameUI* _inGameUI = nullptr;
     engine::GameObject* _pauseScreen = nullptr;
     VictoryScreen* _victoryScreen = nullptr;
     DefeatScreen* _defeatScreen = nullptr;
-    UiScreen* _secretMenu = nullptr;
+    SecretMenu* _secretMenu = nullptr;
     engine::TextLabel* _console = nullptr;
     engine::GameObject* _blocker = nullptr;
     engine::Image* _fader = nullptr;
     VersionManager* versionLabel = nullptr;  // the version label; it has no behaviour
 
     static MainMenu* mainMenu;
-    static UiScreen* settingsScreen;
+    static SettingsScreen* settingsScreen;
     static InGameUI* inGameUI;
     static engine::GameObject* pauseScreen;
     static VictoryScreen* victoryScreen;
     static DefeatScreen* defeatScreen;
-    static UiScreen* secretMenu;
+    static SecretMenu* secretMenu;
     static engine::TextLabel* console;
     static engine::GameObject* blocker;
     static engine::Image* fader;

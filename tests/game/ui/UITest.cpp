@@ -7,7 +7,7 @@
 #include "game/ui/InGameUI.h"
 #include "game/ui/MainMenu.h"
 #include "game/ui/UI.h"
-#include "game/ui/UiScreen.h"
+#include "game/ui/SettingsScreen.h"
 #include "support/TestGame.h"
 
 namespace {
@@ -67,9 +67,8 @@ TEST(UI, ImmediateFadesCancelRunningOnes) {
 
 TEST(UI, CloseAllScreenLeavesTheSettingsScreenOpen) {
     MenuGame g;
-    engine::GameObject& settingsObject = g.game.scene().CreateObject("Settings");
-    game::UiScreen& settings = settingsObject.AddComponent<game::UiScreen>();
-    UI::settingsScreen = &settings;
+    engine::GameObject& settingsObject = UI::settingsScreen->gameObject();
+    settingsObject.SetActive(true);
     UI::inGameUI->gameObject().SetActive(true);
     UI::pauseScreen->SetActive(true);
     ASSERT_TRUE(UI::mainMenu->gameObject().activeSelf());
@@ -79,7 +78,6 @@ TEST(UI, CloseAllScreenLeavesTheSettingsScreenOpen) {
     EXPECT_FALSE(UI::inGameUI->gameObject().activeSelf());
     EXPECT_FALSE(UI::pauseScreen->activeSelf());
     EXPECT_TRUE(settingsObject.activeSelf());
-    UI::settingsScreen = nullptr;
 }
 
 }  // namespace
