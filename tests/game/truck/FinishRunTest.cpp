@@ -60,6 +60,7 @@ TEST(FinishRun, WithoutTapsTheTruckAcceleratesForTheDelayThenSlowsToMinSpeed) {
     truck.StartFinalAcceleration();  // the arrival counts as a tap
     const float delay = Authored("finishingLoseDelay");
     const int risingSteps = static_cast<int>(std::lround(delay / game.scene().time.fixedDeltaTime));
+    const float minSpeed = Authored("minSpeed");
 
     float previous = truck.speed;
     int rises = 0, falls = 0;
@@ -72,7 +73,7 @@ TEST(FinishRun, WithoutTapsTheTruckAcceleratesForTheDelayThenSlowsToMinSpeed) {
         } else if (change < 0) {
             ++falls;
         }
-        if (change != 0) {
+        if (change != 0 && truck.speed != minSpeed) {  // the last fall may be cut short by the bound
             EXPECT_NEAR(std::fabs(change), kSpeedStep, 1e-4f) << "step " << i;
         }
         EXPECT_NEAR(Velocity(truck).z, truck.speed, 1e-3f);
@@ -80,7 +81,7 @@ TEST(FinishRun, WithoutTapsTheTruckAcceleratesForTheDelayThenSlowsToMinSpeed) {
     }
     EXPECT_NEAR(rises, risingSteps, 1);
     EXPECT_GT(falls, 0);
-    EXPECT_FLOAT_EQ(truck.speed, Authored("minSpeed"));
+    EXPECT_FLOAT_EQ(truck.speed, minSpeed);
     EXPECT_FLOAT_EQ(truck.finishingForce, 0.1f) << "the untouched gauge rests at its floor";
 }
 

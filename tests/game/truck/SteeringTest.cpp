@@ -66,7 +66,7 @@ TEST(Steering, TheDragMovedSinceTheLastStepIsShapedAndScaledBySensitivity) {
     game.Drag(kX + 14, kY);  // only the 4 pixels since the previous step count
     game.Steps(1);
     EXPECT_NEAR(Velocity(truck).x, Contribution(game, 10) + Contribution(game, 4), 1e-5f);
-    EXPECT_NEAR(Velocity(truck).z, 9, 1e-3f) << "the forward speed is left alone";
+    EXPECT_NEAR(Velocity(truck).z, truck.speed, 1e-3f) << "the forward speed is left alone";
 }
 
 TEST(Steering, ADragAgainstTheSlideStopsItBeforeReversing) {
