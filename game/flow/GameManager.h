@@ -58,7 +58,8 @@ public:
     // Every game colour, at least four different ones.
     std::vector<GameColor*> allGameColors;
 
-    // Pauses of the flow, seconds of game time.
+    // Timings of the flow in seconds of game time, and how far ahead of the truck the road is
+    // kept built, in world units.
     static constexpr float kCheckInterval = 0.25f;
     static constexpr float kBuildAheadDistance = 75;  // world units ahead of the truck
     static constexpr float kMenuFadeIn = 0.15f;

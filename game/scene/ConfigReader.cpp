@@ -45,11 +45,13 @@ float ConfigReader::Float(std::string_view path, float min, float max) {
     const toml::node* node = Find(path, expectation);
     if (!node) return min > 0 ? min : (max < 0 ? max : 0);
     std::optional<double> v = node->value<double>();  // integers are accepted as numbers too
-    if (!v || !std::isfinite(*v) || *v < min || *v > max) {
+    // Compared as the float it becomes, so an authored 0.1 meets a bound of 0.1f.
+    const float value = v ? static_cast<float>(*v) : 0.0f;
+    if (!v || !std::isfinite(value) || value < min || value > max) {
         Problem(path, expectation, node);
         return min > 0 ? min : (max < 0 ? max : 0);
     }
-    return static_cast<float>(*v);
+    return value;
 }
 
 int ConfigReader::Int(std::string_view path, int min, int max) {

@@ -22,7 +22,7 @@ std::string SourceText(const std::string& fileName) {
 
 struct Edit {
     const char* file;     // "scene.toml" or "levels.toml"
-    std::string find;     // text of the source file (must be there)
+    std::string find;     // text of the source file (must be there); "key = " takes the whole line
     std::string replace;  // what it becomes
     std::string message;  // what the error must contain after "<path>: "
 };
@@ -35,7 +35,10 @@ std::string BuildError(const Edit& edit, const std::string& folder) {
         if (edit.file == std::string_view(name)) {
             const auto at = text.find(edit.find);
             if (at == std::string::npos) return "the source " + std::string(name) + " lacks: " + edit.find;
-            text.replace(at, edit.find.size(), edit.replace);
+            // The authored value of a key is tuning that may change; the edit must not depend on it.
+            const std::size_t length =
+                edit.find.ends_with("= ") ? text.find('\n', at + edit.find.size()) - at : edit.find.size();
+            text.replace(at, length, edit.replace);
         }
         std::ofstream(folder + "/" + name) << text;
     }
@@ -61,10 +64,12 @@ TEST(AuthoredData, EachProblemGivesOneMessageNamingFileKeyAndExpectation) {
         {"scene.toml", "startType = \"Normal\"", "startType = 2", "loader.startType: expected a string, found 2"},
         {"scene.toml", "startType = \"Normal\"", "startType = \"Later\"",
          "loader.startType: expected \"Normal\", \"DoNothing\" or \"StartGameplay\", found \"Later\""},
-        {"scene.toml", "boxTakingTime = 0.1", "boxTakingTime = 0", "settings.boxTakingTime: expected a number in"},
-        {"scene.toml", "Box = 400", "Box = -1", "pools.Box: expected a whole number in [0, 100000], found -1"},
-        {"scene.toml", "Box = 400", "Box = 400\nBoxes = 3", "pools.Boxes: expected the name of a pool template"},
+        {"scene.toml", "\nboxTakingTime = ", "\nboxTakingTime = 0", "settings.boxTakingTime: expected a number in"},
+        {"scene.toml", "\nBox = ", "\nBox = -1", "pools.Box: expected a whole number in [0, 100000], found -1"},
+        {"scene.toml", "\nBox = ", "\nBox = 3\nBoxes = 3", "pools.Boxes: expected the name of a pool template"},
         {"scene.toml", "[loader]", "[loader", "line "},
+        {"scene.toml", "\nfinalMaxSpeed = ", "\nfinalMaxSpeed = 0.1",
+         "truck.finalMaxSpeed: expected a speed greater than truck.minSpeed"},
         {"levels.toml", "usedPatternType = \"PreBuiltPatterns\"", "usedPatternType = \"Mixed\"",
          "usedPatternType: expected \"PreBuiltPatterns\", \"TestPattern\" or \"RandomizedPattern\", found \"Mixed\""},
         {"levels.toml", "[\"OneRow\", \"ColorChanger\", \"OneRow\",", "[\"OneRow\", \"Loop\", \"OneRow\",",

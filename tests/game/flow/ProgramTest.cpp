@@ -112,9 +112,9 @@ TEST_F(Program, BrokenSceneFileStopsWithItsMessageAndStatus3) {
     std::stringstream text;
     text << source.rdbuf();
     std::string scene = text.str();
-    const std::string line = "boxTakingTime = 0.1";
-    ASSERT_NE(scene.find(line), std::string::npos);
-    scene.replace(scene.find(line), line.size(), "boxTakingTime = \"slow\"");
+    const std::size_t line = scene.find("\nboxTakingTime = ");
+    ASSERT_NE(line, std::string::npos);
+    scene.replace(line, scene.find('\n', line + 1) - line, "\nboxTakingTime = \"slow\"");
     std::ofstream(broken) << scene;
 
     const ProgramRun run = RunProgram(HeadlessArguments(folder + "/data", broken), folder);

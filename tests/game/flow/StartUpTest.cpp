@@ -130,6 +130,17 @@ TEST(StartUp, StoredValuesOfTheWrongKindReadAsMissing) {
     testing_support::RemoveFolder(folder);
 }
 
+TEST(StartUp, HapticPopFollowsTheVibrationSettingAtEachCall) {
+    TestGame game;
+    game::GameSettings& settings = game.settings();
+    settings.vibrationAllowed = false;
+    settings.HapticPop();
+    EXPECT_TRUE(game.vibrations().empty());
+    settings.vibrationAllowed = true;
+    settings.HapticPop();
+    EXPECT_EQ(game.vibrations(), std::vector<int>{15});
+}
+
 TEST(StartUp, SetupLinksWithoutALoaderOnlyWarns) {
     engine::LogCapture log;
     engine::Scene empty;
