@@ -35,7 +35,10 @@ GameObject* Scene::Find(std::string_view name) const {
     return nullptr;
 }
 
-void Scene::Register(Component* c) { components.push_back(c); }
+void Scene::Register(Component* c) {
+    components.push_back(c);
+    awaitingBegin.push_back(c);
+}
 
 void Scene::Unregister(Component* c) {
     auto it = std::find(components.begin(), components.end(), c);
@@ -43,17 +46,21 @@ void Scene::Unregister(Component* c) {
         *it = nullptr;
         hasNullComponents = true;
     }
+    auto waiting = std::find(awaitingBegin.begin(), awaitingBegin.end(), c);
+    if (waiting != awaitingBegin.end()) *waiting = nullptr;
 }
 
-// Components that have not begun are few after start-up (pooled objects not yet taken), so
-// a scan of the whole list each frame stays cheap; it is skipped when all have begun.
+// Only components that have not begun are looked at: after start-up these are the pooled
+// objects not yet taken, so the frame does not walk every component for this.
 void Scene::BeginNewComponents() {
     if (hasNullComponents) {
         components.erase(std::remove(components.begin(), components.end(), nullptr), components.end());
         hasNullComponents = false;
     }
-    for (std::size_t i = 0; i < components.size(); ++i) {
-        Component* c = components[i];
+    // A Begin may add components; they wait for the next frame, as the index bound keeps them out.
+    const std::size_t count = awaitingBegin.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = awaitingBegin[i];
         if (!c || c->begun || !c->isActiveAndEnabled()) continue;
         if (!c->toldRunning) {
             c->toldRunning = true;
@@ -62,6 +69,9 @@ void Scene::BeginNewComponents() {
         c->begun = true;
         c->Begin();
     }
+    awaitingBegin.erase(std::remove_if(awaitingBegin.begin(), awaitingBegin.end(),
+                                       [](const Component* c) { return !c || c->begun; }),
+                        awaitingBegin.end());
 }
 
 void Scene::FixedStep() {

@@ -101,7 +101,7 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<Component*> components;  // creation order; destroyed ones are null until compacted
-    std::size_t unbegunFrom = 0;         // components before this index have all had Begin
+    std::vector<Component*> awaitingBegin;  // registered, not begun yet; creation order
     bool hasNullComponents = false;
     double accumulator = 0;
     PhysicsSimulation* physics = nullptr;
