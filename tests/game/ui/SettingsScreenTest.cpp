@@ -1,0 +1,175 @@
+// The settings screen in the authored scene: opened from the main menu like a player would,
+// its controls bound to the live settings, its labels, and the quit-time save of its changes.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Preferences.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/Toggle.h"
+#include "game/camera/CameraHolder.h"
+#include "game/effects/SoundManager.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GameSettings.h"
+#include "game/flow/NumberCulture.h"
+#include "game/ui/MainMenu.h"
+#include "game/ui/SettingsScreen.h"
+#include "game/ui/UI.h"
+#include "support/TestGame.h"
+
+namespace {
+
+using game::GameSettings;
+using game::NumberCulture;
+using game::SettingsScreen;
+using game::SoundManager;
+using game::UI;
+using testing_support::TestGame;
+
+// The device culture for one test, put back afterwards.
+struct CultureScope {
+    NumberCulture saved = NumberCulture::Current();
+    explicit CultureScope(NumberCulture culture) { NumberCulture::SetCurrent(std::move(culture)); }
+    ~CultureScope() { NumberCulture::SetCurrent(saved); }
+};
+
+struct SettingsGame {
+    TestGame game;
+    SettingsScreen& settings = *SettingsScreen::instance;
+
+    explicit SettingsGame(TestGame::Options options = {}) : game(std::move(options)) {}
+
+    void TapOn(const engine::GameObject& element) {
+        const engine::Rect r = element.GetComponent<engine::RectTransform>()->PixelRect();
+        game.Press(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+        game.Frames(1);
+        game.Release();
+        game.Frames(2);
+    }
+    bool open() const { return settings.gameObject().activeInHierarchy(); }
+};
+
+TEST(SettingsScreen, OpensOverTheMainMenuAndClosesBackToIt) {
+    SettingsGame g;
+    g.game.GameSeconds(0.5f);
+    ASSERT_FALSE(g.open());
+
+    g.TapOn(*UI::mainMenu->gameObject().FindChild("SettingsButton"));
+    ASSERT_TRUE(g.open());
+    // The lower screen would start the level; the open settings screen takes that tap.
+    g.TapOn(*g.settings.sensLabel->gameObject().parent());
+    EXPECT_EQ(g.game.gameManager().state, game::GameManager::ApplicationState::Menu);
+
+    g.TapOn(*g.settings.gameObject().FindChild("Card")->FindChild("CloseButton"));
+    EXPECT_FALSE(g.open());
+    EXPECT_TRUE(UI::mainMenu->gameObject().activeInHierarchy());
+}
+
+TEST(SettingsScreen, StartUpMirrorsTheSavedSettingsWithoutClampingThem) {
+    const std::string folder = testing_support::MakeTemporaryFolder();
+    // 5 lies beyond the sensitivity slider's end: the slider stops there, the setting does not.
+    testing_support::WritePreferencesFile(
+        folder, "Sounds = 0\nMusic = 0\nMusicVolume = 0.25\nVibration = 0\nInputSens = 5.0\nSmoothCamera = 1\n");
+    TestGame::Options options;
+    options.dataFolder = folder;
+    {
+        SettingsGame g(options);
+        const SettingsScreen& s = g.settings;
+        EXPECT_FALSE(s.soundsToggle->isOn());
+        EXPECT_FALSE(s.musicToggle->isOn());
+        EXPECT_FALSE(s.vibrationToggle->isOn());
+        EXPECT_TRUE(s.smoothCameraToggle->isOn());
+        EXPECT_FLOAT_EQ(s.sensSlider->value(), s.sensSlider->maxValue());
+        EXPECT_FLOAT_EQ(GameSettings::instance->inputSensitivity, 5.0f);
+        EXPECT_EQ(s.sensLabel->text, "5");
+        EXPECT_FLOAT_EQ(s.musicVolumeSlider->value(), 0.25f);
+        EXPECT_EQ(s.musicVolumeLabel->text, "0.25");
+    }
+    testing_support::RemoveFolder(folder);
+}
+
+TEST(SettingsScreen, SlidersSetTheLiveValuesAndShowThemAsZeroPointHashHash) {
+    const struct {
+        float value;
+        const char* point;
+        const char* comma;
+    } cases[] = {{1, "1", "1"}, {1.25f, "1.25", "1,25"}, {0.333f, "0.33", "0,33"}, {0.5f, "0.5", "0,5"}};
+    for (const bool commaCulture : {false, true}) {
+        CultureScope culture(commaCulture ? NumberCulture{",", "."} : NumberCulture{});
+        SettingsGame g;
+        engine::AudioSource& music = *SoundManager::instance->musicAS;
+        for (const auto& c : cases) {
+            const char* shown = commaCulture ? c.comma : c.point;
+            g.settings.sensSlider->SetValue(c.value);
+            EXPECT_FLOAT_EQ(GameSettings::instance->inputSensitivity, c.value);
+            EXPECT_EQ(g.settings.sensLabel->text, shown);
+            if (c.value > 1) continue;  // beyond the volume's range
+            g.settings.musicVolumeSlider->SetValue(c.value);
+            EXPECT_FLOAT_EQ(music.volume(), c.value);
+            EXPECT_EQ(g.settings.musicVolumeLabel->text, shown);
+        }
+    }
+}
+
+TEST(SettingsScreen, TheVolumeLabelShowsWhatTheMusicSourceHolds) {
+    SettingsGame g;
+    engine::AudioSource& music = *SoundManager::instance->musicAS;
+    music.SetVolume(0.4f);
+    g.settings.RefreshMusicVolumeLabel();
+    EXPECT_EQ(g.settings.musicVolumeLabel->text, "0.4");
+    music.SetVolume(7);  // the source keeps volumes in [0, 1]
+    g.settings.RefreshMusicVolumeLabel();
+    EXPECT_EQ(g.settings.musicVolumeLabel->text, "1");
+}
+
+TEST(SettingsScreen, TogglesSetTheLiveFlags) {
+    SettingsGame g;
+    SettingsScreen& s = g.settings;
+    for (const bool on : {false, true}) {
+        s.soundsToggle->SetIsOn(on);
+        s.vibrationToggle->SetIsOn(on);
+        s.smoothCameraToggle->SetIsOn(on);
+        EXPECT_EQ(SoundManager::instance->soundsEnabled, on);
+        EXPECT_EQ(GameSettings::instance->vibrationAllowed, on);
+        EXPECT_EQ(game::CameraHolder::instance->smoothCamera, on);
+    }
+}
+
+TEST(SettingsScreen, MusicOffStopsTheTrackAndOnAgainStartsNone) {
+    SettingsGame g;
+    SoundManager& sound = *SoundManager::instance;
+    if (!sound.musicIsPlaying()) sound.PlayMusic(0);
+    ASSERT_TRUE(sound.musicAS->isPlaying());
+
+    g.settings.musicToggle->SetIsOn(false);
+    EXPECT_FALSE(sound.musicEnabled);
+    EXPECT_FALSE(sound.musicAS->isPlaying());
+
+    g.settings.musicToggle->SetIsOn(true);
+    g.game.Frames(3);
+    EXPECT_TRUE(sound.musicEnabled);
+    EXPECT_FALSE(sound.musicAS->isPlaying());
+}
+
+TEST(SettingsScreen, ChangesAreStoredByTheQuitTimeSave) {
+    SettingsGame g;
+    g.settings.sensSlider->SetValue(2);
+    g.settings.musicVolumeSlider->SetValue(0.5f);
+    g.settings.vibrationToggle->SetIsOn(false);
+    g.settings.smoothCameraToggle->SetIsOn(true);
+    g.game.scene().Quit();
+
+    engine::Preferences stored;
+    stored.SetFolder(g.game.dataFolder());
+    ASSERT_TRUE(stored.Load());
+    EXPECT_FLOAT_EQ(stored.GetFloat("InputSens"), 2.0f);
+    EXPECT_FLOAT_EQ(stored.GetFloat("MusicVolume"), 0.5f);
+    EXPECT_EQ(stored.GetInt("Vibration", 1), 0);
+    EXPECT_EQ(stored.GetInt("SmoothCamera"), 1);
+}
+
+}  // namespace
