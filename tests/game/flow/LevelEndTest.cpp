@@ -102,6 +102,17 @@ TEST(LevelEnd, VictoryIsSavedAtTheEndOfItsSequence) {
     EXPECT_EQ(stored.FindInt("LevelIndex"), 1);
 }
 
+TEST(LevelEnd, QuittingDuringTheVictorySequenceStillSavesTheProgress) {
+    TestGame game;
+    StartLevel(game);
+    game.gameManager().scores = 12;
+    game.gameManager().FinishWithVictory();
+    game.GameSeconds(2);
+    game.scene().Quit();
+    EXPECT_EQ(StoredFile(game).FindInt("HighScores"), 12);
+    EXPECT_EQ(StoredFile(game).FindInt("LevelIndex"), 1);
+}
+
 TEST(LevelEnd, StartingAgainDuringTheVictorySequenceSavesNothing) {
     TestGame game;
     StartLevel(game);
@@ -123,6 +134,7 @@ TEST(LevelEnd, DefeatSavesNothingAndOnlyTheFirstCauseCounts) {
     flow.FinishWithDefeat(GameManager::DefeatReason::NoneBoxes);
     EXPECT_EQ(flow.state, State::Defeat);
     game.GameSeconds(8);
+    EXPECT_EQ(game.log().Count("<color=yellow>Small Shake</color>"), 1);  // one defeat sequence
     EXPECT_EQ(flow.levelIndex, 0);
     EXPECT_EQ(flow.highScores, 0);
     EXPECT_FALSE(StoredFile(game).HasKey("LevelIndex"));

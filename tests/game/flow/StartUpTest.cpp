@@ -11,6 +11,7 @@
 #include "game/flow/GameSettings.h"
 #include "game/flow/Loader.h"
 #include "game/flow/SaveLoadManager.h"
+#include "game/level/Level.h"
 #include "game/ui/UI.h"
 #include "support/TestGame.h"
 
@@ -127,6 +128,16 @@ TEST(StartUp, StoredValuesOfTheWrongKindReadAsMissing) {
     EXPECT_FALSE(game.links().soundManager->soundsEnabled);  // only a stored 1 is true
     EXPECT_FALSE(game.settings().vibrationAllowed);
     EXPECT_EQ(game.gameManager().levelIndex, 0);
+    testing_support::RemoveFolder(folder);
+}
+
+TEST(StartUp, NegativeStoredLevelIndexPlaysTheFirstPattern) {
+    const std::string folder = testing_support::MakeTemporaryFolder();
+    testing_support::WritePreferencesFile(folder, "LevelIndex = -3\n");
+    TestGame game(Unstarted(folder));
+    game.Start();
+    EXPECT_EQ(game.gameManager().levelIndex, -3);  // taken as read
+    EXPECT_EQ(game.gameManager().level->buildPattern, game.gameManager().buildPatterns.front());
     testing_support::RemoveFolder(folder);
 }
 
