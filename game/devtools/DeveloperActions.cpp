@@ -78,7 +78,7 @@ std::vector<DeveloperAction> MakeDeveloperActions(engine::Scene& scene, PhotoMak
     }});
     actions.push_back({"RESET ALL", [] {
         GameManager::instance->Debug_ResetAll();
-        engine::Log::Info("Debug menu: Reset all: saved progress deleted");
+        engine::Log::Info("Debug menu: Reset all: game data deleted and saved");
     }});
     // The test objects stay hidden until a developer asks for them.
     MeshTesting* mesh = &meshTesting;
