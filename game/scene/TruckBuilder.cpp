@@ -103,7 +103,8 @@ Player& BuildTruck(GameSceneContext& ctx) {
     player.maxStrafe = config.Float("truck.maxStrafe", 0.01f, kMaxSpeed);
     // The launch strength divides by the width of the finish run's speed range.
     if (config.ok() && player.finalMaxSpeed <= player.minSpeed)
-        config.Fail("truck.finalMaxSpeed", fmt::format("a speed greater than truck.minSpeed ({})", player.minSpeed));
+        config.Fail("truck.finalMaxSpeed", fmt::format("a speed greater than truck.minSpeed ({}), found {}",
+                                                       player.minSpeed, player.finalMaxSpeed));
 
     engine::RigidBody& rb = root.AddComponent<engine::RigidBody>();
     rb.SetMass(config.Float("truck.mass", 0.01f, 10000));

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Animator.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/ui/TextLabel.h"
 #include "game/camera/CameraHolder.h"
 #include "game/flow/GameSettings.h"
 #include "game/level/Box.h"
@@ -10,6 +12,9 @@
 #include "game/level/Saw.h"
 #include "game/level/Wall.h"
 #include "game/truck/TruckDriving.h"
+#include "game/ui/InGameUI.h"
+#include "game/ui/ScoresPopup.h"
+#include "game/ui/UI.h"
 
 using game::Box;
 using game::CameraHolder;
@@ -44,11 +49,19 @@ TEST(Contacts, DrivingIntoABoxOfItsColourTakesItForAPointAndSpeed) {
         game.settings().vibrationAllowed = vibration;
         Player& truck = StartLevel(game);
         const float speedBefore = truck.speed;
+        const engine::AudioClip* taken = ClipOfSound(1);
+        const int popups = game.scene().pool.AvailableCount("ScoresPopup");
         Box& box = RoadBox(game, Ahead(game, 3));
 
         ASSERT_TRUE(RunUntil(game, [&] { return !truck.boxes.empty(); }));
         EXPECT_EQ(box.state, Box::State::GoingToStack);
         EXPECT_EQ(game.gameManager().scores, 1);
+        EXPECT_EQ(game::UI::inGameUI->scoresLabel->text, "1");
+        EXPECT_TRUE(SoundPlaying(taken));
+        EXPECT_EQ(game.scene().pool.AvailableCount("ScoresPopup"), popups - 1);
+        std::vector<game::ScoresPopup*> shown;
+        truck.gameObject().GetComponentsInChildren(shown);
+        EXPECT_EQ(shown.size(), 1u) << "the pop-up rides with the truck";
         const float expected = std::min(speedBefore + Authored("speedIncreasing"), Authored("maxSpeed"));
         EXPECT_FLOAT_EQ(truck.speed, expected);
         EXPECT_NEAR(Velocity(truck).z, expected, 1e-3f);
@@ -85,9 +98,12 @@ TEST(Contacts, ABoxOfAnotherColourCostsABoxAndAPointWhateverItsState) {
         truck.speed = Authored("minSpeed") + 0.1f;
         Box& box = RoadBox(game, Ahead(game, 30), OtherColor(game));
         box.state = c.state;
+        const engine::AudioClip* wrong = ClipOfSound(2);
 
         truck.OnTriggerContact(*box.coll);
         EXPECT_EQ(game.gameManager().scores, c.scoresAfter);
+        EXPECT_TRUE(SoundPlaying(wrong));
+        EXPECT_EQ(game::UI::inGameUI->dangerAnimator->currentClip(), "Danger");
         EXPECT_EQ(truck.boxes.size(), 1u);
         EXPECT_FLOAT_EQ(truck.speed, Authored("minSpeed")) << "never below minSpeed";
         EXPECT_NEAR(Velocity(truck).z, Authored("minSpeed"), 1e-4f);
@@ -132,6 +148,7 @@ TEST(Contacts, AWallOrASawEndsTheLevelAndThrowsTheTowerAtIt) {
                 saw->transform().SetPosition(at);
             }
             const std::vector<Box*> tower = truck.boxes;
+            const engine::AudioClip* crash = ClipOfSound(5);
 
             int steps = 0;
             while (game.gameManager().state == State::Gameplay && steps++ < 100) game.Steps(1);
@@ -139,6 +156,7 @@ TEST(Contacts, AWallOrASawEndsTheLevelAndThrowsTheTowerAtIt) {
             EXPECT_EQ(truck.state, Player::State::Done);
             EXPECT_NEAR(glm::length(Velocity(truck)), 0, 1e-4f);
             EXPECT_EQ(CameraHolder::instance->transform().parent(), nullptr) << "the rig is left standing";
+            EXPECT_TRUE(SoundPlaying(crash));
             if (saw) {
                 EXPECT_EQ(saw->state, game::Saw::State::Stand);
             }
@@ -179,8 +197,10 @@ TEST(Contacts, AGateRecoloursTheTruckAndItsTowerEvenInItsOwnColour) {
     game::GameColor* other = OtherColor(game);
     gate.ApplyGameColor(other);
     gate.transform().SetPosition(Ahead(game, 3));
+    const engine::AudioClip* gateSound = ClipOfSound(3);
 
     ASSERT_TRUE(RunUntil(game, [&] { return truck.gameColor == other; }, 1));
+    EXPECT_TRUE(SoundPlaying(gateSound));
     for (Box* box : truck.boxes) EXPECT_EQ(box->gameColor, other);
     EXPECT_EQ(game.gameManager().state, State::Gameplay);
 }

@@ -1,4 +1,7 @@
 #include <cmath>
+#include <fstream>
+#include <regex>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -52,6 +55,30 @@ void BuildFinishAhead(TestGame& game, float ahead) {
 }
 
 }  // namespace
+
+TEST(FinishRun, AFinalMaxSpeedNotAboveMinSpeedStopsTheBuildWithOneMessage) {
+    std::ifstream in(testing_support::SourceAssetsFolder() + "/scene.toml");
+    std::stringstream text;
+    text << in.rdbuf();
+    const float minSpeed = Authored("minSpeed");
+    for (const float finalMax : {minSpeed, minSpeed - 1}) {
+        const std::string folder = testing_support::MakeTemporaryFolder();
+        const std::string file = folder + "/scene.toml";
+        std::ofstream(file) << std::regex_replace(text.str(), std::regex("(?:^|\\n)finalMaxSpeed = [0-9.]+"),
+                                                  "\nfinalMaxSpeed = " + std::to_string(finalMax));
+        TestGame::Options options;
+        options.sceneFile = file;
+        try {
+            TestGame game(options);
+            ADD_FAILURE() << "the scene was built with finalMaxSpeed " << finalMax;
+        } catch (const std::runtime_error& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find("truck.finalMaxSpeed"), std::string::npos) << message;
+            EXPECT_NE(message.find("greater than truck.minSpeed"), std::string::npos) << message;
+        }
+        testing_support::RemoveFolder(folder);
+    }
+}
 
 TEST(FinishRun, WithoutTapsTheTruckAcceleratesForTheDelayThenSlowsToMinSpeed) {
     TestGame game;

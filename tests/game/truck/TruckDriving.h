@@ -4,11 +4,14 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Toml.h"
 #include "engine/physics/RigidBody.h"
+#include "game/effects/SoundManager.h"
 #include "game/flow/GameManager.h"
 #include "game/level/Box.h"
 #include "game/level/GameColor.h"
@@ -67,6 +70,34 @@ bool RunUntil(testing_support::TestGame& game, Done done, float seconds = 3) {
         game.Frames(1);
     }
     return true;
+}
+
+// The one-shot sources of the sound manager (the music's own source left out).
+inline std::vector<engine::AudioSource*> EffectSources() {
+    game::SoundManager& sound = *game::SoundManager::instance;
+    std::vector<engine::AudioSource*> sources;
+    sound.gameObject().GetComponentsInChildren(sources);
+    std::erase(sources, sound.musicAS);
+    return sources;
+}
+
+// The clip behind a sound id, found by playing it once; every effect source is stopped after.
+inline const engine::AudioClip* ClipOfSound(int id) {
+    const std::vector<engine::AudioSource*> sources = EffectSources();
+    for (engine::AudioSource* s : sources) s->Stop();
+    game::SoundManager::instance->PlaySound(id);
+    const engine::AudioClip* clip = nullptr;
+    for (engine::AudioSource* s : sources)
+        if (s->isPlaying()) clip = s->clip();
+    for (engine::AudioSource* s : sources) s->Stop();
+    EXPECT_NE(clip, nullptr) << "sound id " << id;
+    return clip;
+}
+
+inline bool SoundPlaying(const engine::AudioClip* clip) {
+    for (const engine::AudioSource* s : EffectSources())
+        if (s->isPlaying() && s->clip() == clip) return true;
+    return false;
 }
 
 inline engine::Vec3 Velocity(const game::Player& truck) { return truck.rb->velocity(); }
