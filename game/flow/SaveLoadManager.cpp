@@ -84,6 +84,11 @@ void SaveLoadManager::DeleteGameData() {
     if (prefs.HasKey(kGameData)) prefs.DeleteKey(kGameData);
 }
 
-void SaveLoadManager::OnQuit() { Save(); }
+void SaveLoadManager::OnQuit() {
+    // A quit before start-up linked this manager (and so before the store was read) would write
+    // the authored values over the player's progress.
+    if (instance != this) return;
+    Save();
+}
 
 }  // namespace game

@@ -55,6 +55,7 @@ public:
     // Removes "GameData" if present; no flush of its own.
     void DeleteGameData();
 
+    // Save, once start-up has linked this manager.
     void OnQuit() override;
 
 private:

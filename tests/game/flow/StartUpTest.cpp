@@ -82,6 +82,19 @@ TEST(StartUp, WithoutLoadPreferencesTheStoreIsNotRead) {
     testing_support::RemoveFolder(folder);
 }
 
+TEST(StartUp, QuitBeforeStartUpLeavesTheSavedProgressAlone) {
+    const std::string folder = testing_support::MakeTemporaryFolder();
+    testing_support::WritePreferencesFile(folder, "LevelIndex = 4\n");
+    TestGame game(Unstarted(folder));
+    game.scene().Quit();
+    engine::Preferences stored;
+    stored.SetFolder(folder);
+    stored.Load();
+    EXPECT_EQ(stored.FindInt("LevelIndex"), 4);
+    EXPECT_EQ(stored.values().size(), 1u);
+    testing_support::RemoveFolder(folder);
+}
+
 TEST(StartUp, DoNothingLeavesTheStateNone) {
     TestGame game(Unstarted());
     game.loader().startType = Loader::StartType::DoNothing;
