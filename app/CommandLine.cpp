@@ -103,6 +103,13 @@ const std::vector<Option>& Options() {
              o.pattern = std::string(a);
              return a == "prebuilt" || a == "test" || a == "random";
          }},
+        {"--debug-save-loop", "N",
+         "with --headless: save progress N times (0: until killed), LevelIndex and HighScores one higher "
+         "each time, printing \"saved V\" after each",
+         [](LaunchOptions& o, std::string_view a) {
+             o.debugSaveLoop = ParseUnsigned(a);
+             return o.debugSaveLoop.has_value();
+         }},
     };
     return options;
 }

@@ -3,6 +3,7 @@
 // and the window loop both drive the scene this makes.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -19,9 +20,16 @@ inline constexpr int kExitBadAuthoredData = 3;
 class GameApp {
 public:
     // Builds the scene and points its preferences at the data folder of the options (made if
-    // missing; none keeps them in memory). Nothing runs until the first frame. Returns the one
-    // message of a failed build.
+    // missing; none keeps them in memory). A data folder that cannot be made is one log line
+    // and the game plays with its preferences in memory. Nothing runs until the first frame.
+    // Returns the one message of a failed build.
     std::optional<std::string> Build(const LaunchOptions& options, const char* programPath);
+
+    // For crash tests of saving: runs start-up (which loads the saved progress), then saves
+    // `count` times (0: until killed), the n-th save with LevelIndex and HighScores both the
+    // loaded level index + n, printing "saved <value>" on standard output after each. A torn
+    // or mixed file is then visible against the last value printed. Returns the exit status.
+    int RunSaveLoop(std::uint64_t count);
 
     engine::Scene& scene() { return scene_; }
     const game::SceneLinks& links() const { return build.links; }

@@ -21,6 +21,7 @@ struct LaunchOptions {
     bool dumpLevel = false;         // print the level a menu switch would build as JSON, then exit
     std::optional<int> levelIndex;  // with dumpLevel: the level index (default 0)
     std::string pattern;            // with dumpLevel: "prebuilt", "test", "random"; empty: as authored
+    std::optional<std::uint64_t> debugSaveLoop;  // with headless: that many saves (0: until killed)
 };
 
 }  // namespace app

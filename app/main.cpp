@@ -18,16 +18,12 @@ namespace {
 
 int RunHeadless(const app::LaunchOptions& options, const char* programPath) {
     // Without --data-dir a headless run keeps its preferences in memory.
-    std::string folderError;
-    if (!options.dataDir.empty() && !engine::AppPaths::DataFolder(options.dataDir, &folderError)) {
-        std::fprintf(stderr, "huehauler: %s\n", folderError.c_str());
-        return 1;
-    }
     app::GameApp game;
     if (auto error = game.Build(options, programPath)) {
         std::fprintf(stderr, "huehauler: %s\n", error->c_str());
         return app::kExitBadAuthoredData;
     }
+    if (options.debugSaveLoop) return game.RunSaveLoop(*options.debugSaveLoop);
     engine::Scene& scene = game.scene();
     constexpr float kFrame = 1.0f / 60.0f;
     while (!scene.quitting()) {
@@ -41,21 +37,19 @@ int RunHeadless(const app::LaunchOptions& options, const char* programPath) {
 
 int RunInWindow(const app::LaunchOptions& options, const char* programPath) {
     std::string error;
+    // A data folder that cannot be made costs the saved progress, never the game.
     const std::optional<std::string> dataFolder = engine::AppPaths::DataFolder(options.dataDir, &error);
-    if (!dataFolder) {
-        std::fprintf(stderr, "huehauler: %s\n", error.c_str());
-        return 1;
-    }
+    if (!dataFolder) engine::Log::Errorf("{}; progress will not be saved.", error);
     auto window = app::WindowLoop::Open(options, engine::AppPaths::AssetFolder(), &error);
     if (!window) {
         std::fprintf(stderr, "huehauler: %s; run with --headless to play without a window\n", error.c_str());
         return 1;
     }
     app::LaunchOptions resolved = options;
-    resolved.dataDir = *dataFolder;
+    resolved.dataDir = dataFolder.value_or(std::string());
     if (options.demo) {
         engine::Scene scene;
-        scene.preferences.SetFolder(*dataFolder);
+        scene.preferences.SetFolder(resolved.dataDir);
         app::DemoScene::Build(scene, window->renderer());
         return window->Run(scene);
     }

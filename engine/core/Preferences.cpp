@@ -5,13 +5,12 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <fstream>
-#include <sstream>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/TextFile.h"
 #include "engine/core/Toml.h"
 
 namespace engine {
@@ -109,34 +108,60 @@ bool Preferences::Load() {
     values_.clear();
     if (folder_.empty()) return true;
     const std::string path = FilePath();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return true;  // no file yet: a first launch
-    std::ostringstream text;
-    text << in.rdbuf();
-    in.close();
-    if (auto error = Parse(text.str(), path)) {
-        values_.clear();
-        char stamp[32];
-        const std::time_t now = std::time(nullptr);
-        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
-        // Never over an earlier broken file: two in one second must both survive.
-        const std::string base = folder_ + "/prefs.corrupt-" + stamp;
-        std::string aside = base + ".toml";
-        for (int n = 2; ::access(aside.c_str(), F_OK) == 0; ++n) aside = fmt::format("{}-{}.toml", base, n);
-        const bool kept = std::rename(path.c_str(), aside.c_str()) == 0;
-        Log::Errorf("Preferences: {} ({}); {}; starting from defaults.", path, *error,
-                    kept ? "kept it as " + aside : std::string("could not keep it aside"));
-        return false;
+    const TextFile file = TextFile::Read(path, kMaxFileBytes);
+    std::optional<std::string> error;
+    if (file.status == TextFile::Status::Unreadable) {
+        error = file.error;
+    } else if (file.status == TextFile::Status::Read) {
+        // Save always writes its heading line, so an empty file is damage, not a store without keys.
+        error = file.text.empty() ? std::optional<std::string>("it is empty") : Parse(file.text, path);
     }
-    return true;
+    if (error) {
+        values_.clear();
+        SetAside(path, *error);
+    }
+    CheckWritable();
+    return !error;
+}
+
+void Preferences::SetAside(const std::string& path, const std::string& error) {
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+    // Never over an earlier broken file: two in one second must both survive.
+    const std::string base = folder_ + "/prefs.corrupt-" + stamp;
+    std::string aside = base + ".toml";
+    for (int n = 2; ::access(aside.c_str(), F_OK) == 0; ++n) aside = fmt::format("{}-{}.toml", base, n);
+    const bool kept = std::rename(path.c_str(), aside.c_str()) == 0;
+    Log::Errorf("Preferences: {} ({}); {}; starting from defaults.", path, error,
+                kept ? "kept it as " + aside : std::string("could not keep it aside"));
+}
+
+void Preferences::CheckWritable() {
+    const std::string probe = FilePath() + ".tmp";
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        ReportSaveFailure(fmt::format("cannot write in {} ({})", folder_, std::strerror(errno)));
+        return;
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
+    saveFailureReported_ = false;
+}
+
+void Preferences::ReportSaveFailure(const std::string& error) {
+    if (saveFailureReported_) return;
+    saveFailureReported_ = true;
+    Log::Errorf("Preferences: {}; progress will not be saved.", error);
 }
 
 bool Preferences::Save() {
     if (folder_.empty()) return true;
     if (auto error = WriteFileAtomically(FilePath(), Serialize())) {
-        Log::Errorf("Preferences not saved: {}.", *error);
+        ReportSaveFailure(*error);
         return false;
     }
+    saveFailureReported_ = false;
     return true;
 }
 

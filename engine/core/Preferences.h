@@ -4,6 +4,7 @@
 // the folder itself is flushed, so a crash leaves either the old or the new file.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -22,10 +23,16 @@ public:
     const std::string& folder() const { return folder_; }
     std::string FilePath() const;
 
-    // Reads the file. A file that cannot be parsed is kept aside under a new name, reported in
-    // one log line, and the store starts empty. Returns false when the file was unreadable.
+    // Files larger than this (bytes) are refused unread, as unreadable.
+    static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
+
+    // Reads the file. A file that cannot be read or parsed (empty, too large, not a regular
+    // file, broken TOML) is kept aside under a new name, reported in one log line, and the store
+    // starts empty. Returns false when the file was unreadable. Then checks that the folder can
+    // be written, so a store that cannot save says so once, at start, in one log line.
     bool Load();
-    // Writes every key; false (and one log line) when the folder cannot be written.
+    // Writes every key; false when the folder cannot be written. A failure is logged in one
+    // line, and later failures stay quiet until a save succeeds again.
     bool Save();
 
     bool HasKey(std::string_view key) const;
@@ -52,7 +59,12 @@ public:
     const std::map<std::string, Value, std::less<>>& values() const { return values_; }
 
 private:
+    void SetAside(const std::string& path, const std::string& error);
+    void CheckWritable();
+    void ReportSaveFailure(const std::string& error);
+
     std::string folder_;
+    bool saveFailureReported_ = false;
     std::map<std::string, Value, std::less<>> values_;
 };
 

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/TextFile.h"
 #include "engine/core/Toml.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/flow/Loader.h"
@@ -20,16 +21,25 @@
 namespace game {
 namespace {
 
+// Far above any authored file; a larger one is a mistake that must not exhaust memory.
+constexpr std::size_t kMaxAuthoredFileBytes = 4 * 1024 * 1024;
+
 // The parsed file, or the one message of what made it unreadable.
 std::optional<toml::table> ParseFile(const std::string& path, std::string& error) {
-    toml::parse_result result = toml::parse_file(path);
+    const engine::TextFile file = engine::TextFile::Read(path, kMaxAuthoredFileBytes);
+    if (file.status != engine::TextFile::Status::Read) {
+        error = fmt::format("{}: cannot be read ({})", path, file.error);
+        return std::nullopt;
+    }
+    if (file.text.find_first_not_of(" \t\r\n") == std::string::npos) {
+        error = fmt::format("{}: cannot be read (it is empty)", path);
+        return std::nullopt;
+    }
+    toml::parse_result result = toml::parse(file.text, path);
     if (result) return std::move(result).table();
     const toml::parse_error& e = result.error();
-    if (e.source().begin.line == 0)
-        error = fmt::format("{}: cannot be read ({})", path, e.description());
-    else
-        error = fmt::format("{}: line {}, column {}: {}", path, e.source().begin.line, e.source().begin.column,
-                            e.description());
+    error = fmt::format("{}: line {}, column {}: {}", path, e.source().begin.line, e.source().begin.column,
+                        e.description());
     return std::nullopt;
 }
 

@@ -1,0 +1,175 @@
+// Saved progress survives the program being killed at any moment. Several copies of the real
+// program save in a loop (--debug-save-loop), each in its own data folder, and are killed with
+// SIGKILL at random moments; after every kill the file must load cleanly and hold the value of
+// the last save the program reported or of the one after it (the save it was killed in), with
+// LevelIndex and HighScores equal (a torn or mixed file cannot pass) and the player's settings
+// exactly as they were. HUEHAULER_SAVE_KILLS sets the number of kills (a short run by default;
+// `make soak-saves` runs the long one).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+
+#include "engine/core/Log.h"
+#include "engine/core/Preferences.h"
+#include "reliability/SpawnedProgram.h"
+#include "support/SourceAssets.h"
+#include "support/TestGame.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kDefaultKills = 60;
+constexpr int kWorkers = 4;
+// A save takes a few milliseconds (two fsyncs); kills spread over this window after the loop
+// starts land before, inside and after the rename of several saves.
+constexpr int kMaxKillDelayMicroseconds = 30000;
+// Start-up under the sanitizers on a loaded machine takes seconds, never this long.
+constexpr auto kStartLimit = std::chrono::seconds(60);
+
+int KillsWanted() {
+    if (const char* text = std::getenv("HUEHAULER_SAVE_KILLS")) {
+        const int n = std::atoi(text);
+        if (n > 0) return n;
+    }
+    return kDefaultKills;
+}
+
+// Settings that differ from every default, so a file lost and replaced by defaults shows.
+void WriteSettings(engine::Preferences& prefs, int progress) {
+    prefs.SetInt("Sounds", 0);
+    prefs.SetInt("Music", 0);
+    prefs.SetFloat("MusicVolume", 0.25f);
+    prefs.SetInt("Vibration", 0);
+    prefs.SetFloat("InputSens", 1.75f);
+    prefs.SetInt("SmoothCamera", 1);
+    prefs.SetInt("LevelIndex", progress);
+    prefs.SetInt("HighScores", progress);
+}
+
+// What is wrong with the data folder after a kill, given the values the file may hold; empty
+// when it is sound. `stored` receives the value found.
+std::string CheckFolder(const std::string& folder, int oldest, int newest, int& stored) {
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name != "prefs.toml" && name != "prefs.toml.tmp") return "unexpected file " + name;
+    }
+    if (!fs::exists(folder + "/prefs.toml")) return "prefs.toml is gone";
+    engine::LogCapture log;
+    engine::Preferences prefs;
+    prefs.SetFolder(folder);
+    if (!prefs.Load() || !log.Lines().empty())
+        return "prefs.toml does not load: " + (log.Lines().empty() ? std::string() : log.Lines()[0].text);
+    engine::Preferences expected;
+    stored = prefs.GetInt("LevelIndex", -1);
+    WriteSettings(expected, stored);
+    if (prefs.values() != expected.values() || stored < oldest || stored > newest)
+        return "prefs.toml holds something else than LevelIndex = HighScores in [" + std::to_string(oldest) + ", " +
+               std::to_string(newest) + "] with the settings as they were:\n" + prefs.Serialize();
+    return {};
+}
+
+struct Worker {
+    std::string folder;
+    reliability::Child child;
+    std::string output;
+    int before = 0;  // the value the file held when this run started
+    Clock::time_point startedAt;
+    Clock::time_point killAt = Clock::time_point::max();  // set once the loop has begun
+    bool running = true;
+};
+
+// The last value the run reported as saved, or `before` when it reported none. Each report is
+// one small write, so a kill cannot cut one; only whole lines count all the same.
+int LastReported(const Worker& worker) {
+    int last = worker.before;
+    const std::string whole = worker.output.substr(0, worker.output.find_last_of('\n') + 1);
+    for (const std::string& line : reliability::Lines(whole))
+        if (line.rfind("saved ", 0) == 0) last = std::atoi(line.c_str() + 6);
+    return last;
+}
+
+class SaveKill : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::exists(reliability::ProgramPath()))
+            GTEST_SKIP() << "the program is not built: " << reliability::ProgramPath();
+        root = testing_support::MakeTemporaryFolder();
+    }
+    void TearDown() override {
+        if (!root.empty()) testing_support::RemoveFolder(root);
+    }
+
+    bool Launch(Worker& worker) {
+        const std::string assets = testing_support::SourceAssetsFolder();
+        worker.output.clear();
+        worker.killAt = Clock::time_point::max();
+        worker.startedAt = Clock::now();
+        return worker.child.Start({"--headless", "--data-dir", worker.folder, "--scene", assets + "/scene.toml",
+                                   "--levels", assets + "/levels.toml", "--debug-save-loop", "0"},
+                                  worker.folder + ".stderr");
+    }
+
+    std::string root;
+};
+
+}  // namespace
+
+TEST_F(SaveKill, EveryKillLeavesTheOldOrTheNewProgressNeverAMixOrNothing) {
+    const int kills = KillsWanted();
+    std::mt19937 random(20240611);
+    std::uniform_int_distribution<int> delay(0, kMaxKillDelayMicroseconds);
+
+    std::vector<Worker> workers(kWorkers);
+    for (std::size_t i = 0; i < workers.size(); ++i) {
+        Worker& w = workers[i];
+        w.folder = root + "/data" + std::to_string(i);
+        fs::create_directories(w.folder);
+        engine::Preferences seed;
+        seed.SetFolder(w.folder);
+        WriteSettings(seed, 0);
+        ASSERT_TRUE(seed.Save());
+        ASSERT_TRUE(Launch(w)) << "cannot start " << reliability::ProgramPath();
+    }
+
+    int done = 0;
+    int launched = kWorkers;
+    while (done < kills) {
+        std::vector<pollfd> waiting;
+        for (Worker& w : workers)
+            if (w.running && w.killAt == Clock::time_point::max()) waiting.push_back({w.child.outputFd(), POLLIN, 0});
+        ::poll(waiting.data(), waiting.size(), 1);
+
+        for (Worker& w : workers) {
+            if (!w.running) continue;
+            const bool open = w.child.ReadAvailable(w.output);
+            const auto now = Clock::now();
+            if (w.killAt == Clock::time_point::max()) {
+                ASSERT_TRUE(open) << "the save loop ended by itself:\n" << reliability::ReadWholeFile(w.folder + ".stderr");
+                ASSERT_LT(now - w.startedAt, kStartLimit) << "the save loop never began";
+                if (w.output.find('\n') != std::string::npos) w.killAt = now + std::chrono::microseconds(delay(random));
+                continue;
+            }
+            if (now < w.killAt) continue;
+
+            w.child.KillAndDrain(w.output);
+            ++done;
+            const int last = LastReported(w);
+            int stored = -1;
+            const std::string problem = CheckFolder(w.folder, last, last + 1, stored);
+            ASSERT_EQ(problem, "") << "after kill " << done << " (the run started at " << w.before
+                                   << ", last reported " << last << ")";
+            w.before = stored;
+            w.running = launched < kills;
+            if (w.running) {
+                ASSERT_TRUE(Launch(w));
+                ++launched;
+            }
+        }
+    }
+}
