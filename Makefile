@@ -28,3 +28,23 @@ asan: deps
 
 clean:
 	rm -rf build build-asan build-release
+
+# The browser build (README: "Play on a phone"). Its own packages come from tools/install-web-deps,
+# so the desktop build stays lean; Bullet for WebAssembly is compiled once under build-web/.
+WEB_DIR ?= build-web
+# Only a HOST given on the command line opens the server beyond this machine.
+WEB_HOST := $(if $(filter command line,$(origin HOST)),$(HOST),127.0.0.1)
+WEB_PORT ?= 8080
+
+.PHONY: web serve-web test-web
+
+web: deps
+	@tools/install-web-deps
+	@tools/web/build-web $(WEB_DIR)
+
+serve-web: web
+	node tools/web/serve.mjs --root $(WEB_DIR) --host $(WEB_HOST) --port $(WEB_PORT)
+
+# The browser test: builds the web version, plays it in headless Chromium as a phone.
+test-web:
+	@tools/web/test-web $(WEB_DIR)

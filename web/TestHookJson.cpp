@@ -1,10 +1,16 @@
-#include "web/GameStateJson.h"
+#include "web/TestHookJson.h"
+
+#include <vector>
 
 #include <fmt/format.h>
 
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/RectTransform.h"
+#include "game/camera/CameraHolder.h"
+#include "game/effects/SoundManager.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/GameSettings.h"
 #include "game/scene/GameSceneContext.h"
 #include "game/truck/Player.h"
 
@@ -45,6 +51,21 @@ const char* NameOf(game::Player::State state) {
     return "?";
 }
 
+// The descendant of `root` named `name`, nearest level first; nullptr when none.
+engine::GameObject* FindBelow(const engine::GameObject& root, std::string_view name) {
+    std::vector<const engine::Transform*> level{&root.transform()};
+    while (!level.empty()) {
+        std::vector<const engine::Transform*> below;
+        for (const engine::Transform* t : level)
+            for (const engine::Transform* child : t->children()) {
+                if (child->gameObject().name() == name) return &child->gameObject();
+                below.push_back(child);
+            }
+        level = std::move(below);
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 std::string GameStateJson(const engine::Scene& scene, const game::SceneLinks& links) {
@@ -65,7 +86,30 @@ std::string GameStateJson(const engine::Scene& scene, const game::SceneLinks& li
     } else {
         json += R"(,"player":null,"truck":null)";
     }
+    if (links.soundManager && links.gameSettings && links.cameraHolder) {
+        json += fmt::format(R"(,"settings":{{"sounds":{},"music":{},"vibration":{},"smoothCamera":{}}})",
+                            links.soundManager->soundsEnabled, links.soundManager->musicEnabled,
+                            links.gameSettings->vibrationAllowed, links.cameraHolder->smoothCamera);
+    } else {
+        json += R"(,"settings":null)";
+    }
     return json + "}";
+}
+
+std::string ElementJson(const engine::Scene& scene, std::string_view path, float pixelDensity) {
+    std::size_t slash = path.find('/');
+    engine::GameObject* object = scene.Find(path.substr(0, slash));
+    while (object && slash != std::string_view::npos) {
+        path.remove_prefix(slash + 1);
+        slash = path.find('/');
+        object = FindBelow(*object, path.substr(0, slash));
+    }
+    const engine::RectTransform* rect = object ? object->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rect) return "null";
+    const engine::Rect r = rect->PixelRect();
+    const float d = pixelDensity > 0 ? pixelDensity : 1;
+    return fmt::format(R"({{"x":{},"y":{},"width":{},"height":{},"active":{}}})", r.x / d, r.y / d, r.width / d,
+                       r.height / d, object->activeInHierarchy());
 }
 
 }  // namespace web

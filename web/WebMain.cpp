@@ -3,7 +3,10 @@
 // and the fonts into /assets (huehauler.data) when main runs. main builds everything, hands the
 // frame loop to the browser and returns; the game then lives as long as the page.
 //
-// The saved progress lives in /data, which the browser keeps in IndexedDB across visits.
+// The saved progress lives in /data, which the browser keeps in IndexedDB across visits. A page
+// never quits the way the desktop program does, so where the desktop game saves on quitting,
+// the page saves whenever it is hidden (tab switched, app left, page closed) and writes the
+// save back to IndexedDB at once.
 #include <memory>
 #include <string>
 
@@ -22,9 +25,10 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiRenderer.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/SaveLoadManager.h"
 #include "game/scene/GameAssets.h"
 #include "game/scene/GameSceneBuilder.h"
-#include "web/GameStateJson.h"
+#include "web/TestHookJson.h"
 
 // Hooks of the page (index.html) and its test, each optional.
 EM_JS(void, huehauler_page_show_failure, (const char* message), {
@@ -87,9 +91,15 @@ std::unique_ptr<WebGame> Start(std::string* error) {
     engine::Scene& scene = web->scene;
     web->renderer->AddOverlayPass([&scene](engine::Painter2D& painter) { engine::UiRenderer::Draw(scene, painter); });
     web->events = std::make_unique<engine::BrowserEvents>(*web->canvas);
+    WebGame* self = web.get();
+    web->events->onHidden = [self] {
+        // Before the first frame the store is not read yet: a save would write defaults over it.
+        if (self->scene.time.frameCount == 0 || !game::SaveLoadManager::instance) return;
+        game::SaveLoadManager::instance->Save();
+        self->storage->Flush();
+    };
     web->loop = std::make_unique<engine::WebMainLoop>(scene, *web->renderer, *web->events, *web->storage,
                                                       scene.preferences.FilePath());
-    WebGame* self = web.get();
     web->loop->afterFrame = [self] {
         // Marks for the page and its test: the first drawn frame ends the loading screen, the
         // first one of the main menu is what start-up time is measured to.
@@ -109,6 +119,13 @@ std::unique_ptr<WebGame> Start(std::string* error) {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* huehauler_state_json() {
     static std::string json;
     json = theGame ? web::GameStateJson(theGame->scene, theGame->build.links) : std::string("null");
+    return json.c_str();
+}
+
+// For the page's test hook: where a UI element is (see web/TestHookJson.h), valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* huehauler_element_json(const char* path) {
+    static std::string json;
+    json = theGame && path ? web::ElementJson(theGame->scene, path, theGame->canvas->pixelDensity()) : std::string("null");
     return json.c_str();
 }
 

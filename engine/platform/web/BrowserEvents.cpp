@@ -165,7 +165,10 @@ int BrowserEvents::OnBlur(int, const EmscriptenFocusEvent*, void* self) {
 }
 
 int BrowserEvents::OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
-    if (e->hidden) static_cast<BrowserEvents*>(self)->LetGo();
+    auto& events = *static_cast<BrowserEvents*>(self);
+    if (!e->hidden) return EM_FALSE;
+    events.LetGo();
+    if (events.onHidden) events.onHidden();
     return EM_FALSE;
 }
 

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -44,6 +45,11 @@ public:
     // Applies every queued event to scene.input (call input.BeginFrame first), refits the
     // canvas after a resize or rotation, and keeps scene.display's size and density current.
     void Poll(Scene& scene);
+
+    // Called inside the event when the page is hidden: the tab is switched away, the phone
+    // goes to another app or the page is closing. It may never be shown again, and no frame
+    // runs while hidden, so anything worth keeping must be saved right here.
+    std::function<void()> onHidden;
 
 private:
     struct Event {
