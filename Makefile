@@ -32,9 +32,10 @@ clean:
 # The browser build (README: "Play on a phone"). Its own packages come from tools/install-web-deps,
 # so the desktop build stays lean; Bullet for WebAssembly is compiled once under build-web/.
 WEB_DIR ?= build-web
-# Only a HOST given on the command line opens the server beyond this machine.
+# Only a HOST given on the command line opens the server beyond this machine (and only a PORT
+# given there moves it: either may be set in the environment for other programs).
 WEB_HOST := $(if $(filter command line,$(origin HOST)),$(HOST),127.0.0.1)
-WEB_PORT ?= 8080
+WEB_PORT := $(if $(filter command line,$(origin PORT)),$(PORT),8080)
 
 .PHONY: web serve-web test-web
 
