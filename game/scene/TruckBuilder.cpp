@@ -29,13 +29,16 @@ constexpr Vec3 kChassisSize{1.1f, 0.45f, 1.5f};
 constexpr Vec3 kChassisCenter{0, 0.47f, -0.15f};
 constexpr Vec3 kCabSize{0.9f, 0.55f, 0.7f};
 constexpr Vec3 kCabCenter{0, 0.97f, -0.4f};
-constexpr Vec3 kWindowSize{0.8f, 0.3f, 0.05f};
-constexpr Vec3 kWindowCenter{0, 1.03f, -0.04f};
+constexpr Vec3 kWindowSize{0.8f, 0.3f, 0.04f};
+constexpr float kWindowY = 1.03f;
+constexpr float kWindowFrontZ = -0.04f;
+constexpr float kWindowRearZ = -0.76f;
 constexpr Vec3 kMastSize{0.08f, 1.4f, 0.08f};
 constexpr float kMastX = 0.36f;
 constexpr float kMastZ = 0.62f;
 constexpr Vec3 kForkSize{0.9f, 0.08f, 0.9f};
 constexpr Vec3 kForkCenter{0, 1.0f, 1.1f};
+constexpr Vec3 kBackrestSize{0.8f, 0.4f, 0.05f};
 constexpr float kWheelRadius = 0.22f;
 constexpr float kWheelWidth = 0.18f;
 constexpr float kWheelX = 0.55f;
@@ -124,10 +127,13 @@ Player& BuildTruck(GameSceneContext& ctx) {
     player.truckRenderer = &AddMeshChild(body, "Chassis", MeshShapes::BevelledBox(kChassisSize, 0.08f), looks.paint,
                                          kChassisCenter);
     AddMeshChild(body, "Cab", MeshShapes::BevelledBox(kCabSize, 0.06f), looks.cab, kCabCenter);
-    AddMeshChild(body, "Window", MeshShapes::Box(kWindowSize), looks.window, kWindowCenter);
+    const auto window = MeshShapes::Box(kWindowSize);
+    for (const float z : {kWindowFrontZ, kWindowRearZ}) AddMeshChild(body, "Window", window, looks.window, {0, kWindowY, z});
     const auto mast = MeshShapes::Box(kMastSize);
     for (const float side : {-1.0f, 1.0f})
         AddMeshChild(body, "Mast", mast, looks.steel, {side * kMastX, 0.2f + kMastSize.y * 0.5f, kMastZ});
+    AddMeshChild(body, "Backrest", MeshShapes::Box(kBackrestSize), looks.steel,
+                 {0, kForkCenter.y + kBackrestSize.y * 0.5f, kMastZ});
     engine::MeshRenderer& fork = AddMeshChild(body, "Fork", MeshShapes::Box(kForkSize), looks.paint, kForkCenter);
     player.forkRenderer = &fork;
     GameObject& base = scene.CreateObject("TowerBasePoint", &fork.gameObject());
