@@ -1,6 +1,9 @@
 // What the truck touches. The truck tells objects apart only by the tag of the other collider:
-// its trigger sensor meets boxes, gates and the speed arrows; its solid body meets walls, saws
-// and the final obstacle.
+// boxes, gates and the speed arrows are triggers and arrive as trigger contacts; walls, saws and
+// the final obstacle are solid and arrive as physical contacts of the truck's body.
+#include <algorithm>
+#include <string>
+
 #include "engine/core/Animator.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
