@@ -1,5 +1,8 @@
 // The settings screen in the authored scene: opened from the main menu like a player would,
 // its controls bound to the live settings, its labels, and the quit-time save of its changes.
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -19,6 +22,7 @@
 #include "game/ui/MainMenu.h"
 #include "game/ui/SettingsScreen.h"
 #include "game/ui/UI.h"
+#include "support/SourceAssets.h"
 #include "support/TestGame.h"
 
 namespace {
@@ -170,6 +174,39 @@ TEST(SettingsScreen, ChangesAreStoredByTheQuitTimeSave) {
     EXPECT_FLOAT_EQ(stored.GetFloat("MusicVolume"), 0.5f);
     EXPECT_EQ(stored.GetInt("Vibration", 1), 0);
     EXPECT_EQ(stored.GetInt("SmoothCamera"), 1);
+}
+
+TEST(SettingsScreen, AnImpossibleSliderRangeStopsTheBuildWithOneMessage) {
+    const std::string source = testing_support::SourceAssetsFolder() + "/scene.toml";
+    std::stringstream text;
+    text << std::ifstream(source).rdbuf();
+    const struct {
+        const char* line;
+        const char* replacement;
+        const char* message;
+    } cases[] = {
+        {"sensitivityMax = 3.0", "sensitivityMax = 0.1",
+         "ui.settingsScreen.sensitivityMax: expected a value greater than ui.settingsScreen.sensitivityMin"},
+        {"musicVolumeMax = 1.0", "musicVolumeMax = 2.0", "ui.settingsScreen.musicVolumeMax: expected"},
+    };
+    for (const auto& c : cases) {
+        std::string edited = text.str();
+        const auto at = edited.find(c.line);
+        ASSERT_NE(at, std::string::npos) << c.line;
+        edited.replace(at, std::string(c.line).size(), c.replacement);
+        const std::string folder = testing_support::MakeTemporaryFolder();
+        std::ofstream(folder + "/scene.toml") << edited;
+        TestGame::Options options;
+        options.sceneFile = folder + "/scene.toml";
+        options.start = false;
+        try {
+            TestGame game(options);
+            ADD_FAILURE() << "built with " << c.replacement;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+        testing_support::RemoveFolder(folder);
+    }
 }
 
 }  // namespace
