@@ -57,9 +57,9 @@ void Scene::BeginNewComponents() {
         components.erase(std::remove(components.begin(), components.end(), nullptr), components.end());
         hasNullComponents = false;
     }
-    // A Begin may add components; they wait for the next frame, as the index bound keeps them out.
-    const std::size_t count = awaitingBegin.size();
-    for (std::size_t i = 0; i < count; ++i) {
+    // A Begin may add components (the first canvas adds the UI input); they begin in this same
+    // pass, so the size is read anew on every round.
+    for (std::size_t i = 0; i < awaitingBegin.size(); ++i) {
         Component* c = awaitingBegin[i];
         if (!c || c->begun || !c->isActiveAndEnabled()) continue;
         if (!c->toldRunning) {
