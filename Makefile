@@ -15,16 +15,19 @@ build: deps
 play: build
 	$(BUILD_DIR)/huehauler $(ARGS)
 
-# Window tests need a display: one private Xvfb for the whole run, so CI needs none of its own.
+XVFB := xvfb-run -a -s "-screen 0 1080x1920x24"
+
+# The whole suite, then the whole suite again under AddressSanitizer and UBSan. Window tests
+# need a display: one private Xvfb per run, so CI needs none of its own.
 test: build
-	xvfb-run -a -s "-screen 0 1080x1920x24" \
-	  ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	$(XVFB) ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory asan
 
 asan: deps
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
-	ASAN_OPTIONS=detect_leaks=1 xvfb-run -a -s "-screen 0 1080x1920x24" \
-	  ctest --test-dir build-asan --output-on-failure -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  $(XVFB) ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
 clean:
 	rm -rf build build-asan build-release
