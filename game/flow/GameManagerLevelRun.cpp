@@ -10,6 +10,8 @@
 #include "game/effects/EffectManager.h"
 #include "game/effects/SoundManager.h"
 #include "game/flow/GameManager.h"
+
+#include <algorithm>
 #include "game/flow/SaveLoadManager.h"
 #include "game/flow/VelmoraAnalytics.h"
 #include "game/level/Level.h"
@@ -111,8 +113,9 @@ void GameManager::FinishWithVictory() {
     newRecord = finalScores > highScores;
     if (newRecord) highScores = finalScores;
     VelmoraAnalytics::OnLevelEnd(levelIndex, true, static_cast<float>(finalScores));
-    // After the last pattern the levels start again from the first.
-    const int next = levelIndex + 1;
+    // After the last pattern the levels start again from the first. A negative stored index
+    // played the first pattern, so winning it moves on as from the first.
+    const int next = std::max(levelIndex, 0) + 1;
     levelIndex = next < static_cast<int>(buildPatterns.size()) ? next : 0;
     StartRoutine(_Finishing_Victory());
 }

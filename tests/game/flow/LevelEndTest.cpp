@@ -79,7 +79,7 @@ TEST(LevelEnd, LevelIndexAdvancesAndWrapsAfterTheLastPattern) {
     GameManager& flow = game.gameManager();
     const int patterns = static_cast<int>(flow.buildPatterns.size());
     ASSERT_GE(patterns, 2);
-    for (const auto& [from, to] : {std::pair{0, 1}, {patterns - 2, patterns - 1}, {patterns - 1, 0}}) {
+    for (const auto& [from, to] : {std::pair{0, 1}, {patterns - 2, patterns - 1}, {patterns - 1, 0}, {-3, 1}}) {
         StartLevel(game);
         flow.levelIndex = from;
         flow.FinishWithVictory();
