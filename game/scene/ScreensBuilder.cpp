@@ -12,8 +12,10 @@
 #include "game/flow/GameManager.h"
 #include "game/scene/InGameUIBuilder.h"
 #include "game/scene/ScreenStyle.h"
+#include "game/scene/TruckBuilder.h"
 #include "game/ui/DefeatScreen.h"
 #include "game/ui/EscapeKeyPause.h"
+#include "game/ui/InGameUI.h"
 #include "game/ui/MainMenu.h"
 #include "game/ui/ScoresPopup.h"
 #include "game/ui/UI.h"
@@ -160,6 +162,8 @@ void BuildScreens(GameSceneContext& ctx) {
     blocker.gameObject().SetActive(false);
     ui._blocker = &blocker.gameObject();
     ui._inGameUI = &BuildInGameUI(kit, root, config);
+    // The display keeps a touch-drag receiver, though the truck steers from the pointer itself.
+    ui._inGameUI->clickReceiver = &AddClickReceiver(ctx, ui._inGameUI->gameObject());
     ui._pauseScreen = &BuildPauseScreen(kit, root);
     // Where the debug menu goes when it is built.
     kit.ui.Node(root, "SecretMenuLayer", Anchors::Fill());
