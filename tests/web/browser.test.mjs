@@ -26,6 +26,13 @@ async function element(path) {
   return rect;
 }
 
+// Waits until the game has drawn `count` more frames: software WebGL on a small machine may
+// draw only a few a second, so the checks count frames, not milliseconds.
+async function framesLater(count) {
+  const now = (await phone.page.evaluate(state)).frame;
+  return waitFor(phone.page, state, (s) => s.frame >= now + count, { what: `${count} more frames` });
+}
+
 async function openMainMenu() {
   await phone.page.goto(url);
   return waitFor(phone.page, state, (s) => s && s.state === 'Menu', { timeout: 60000, what: 'the main menu' });
@@ -44,9 +51,8 @@ after(async () => {
 
 test('the main menu renders into a canvas the size of the phone screen', { timeout: 90000 }, async (t) => {
   await openMainMenu();
-  // The menu fades in: give it a moment before judging what it shows.
-  await phone.page.waitForTimeout(1500);
-  const s = await phone.page.evaluate(state);
+  // The menu fades in: give it a few frames before judging what it shows.
+  const s = await framesLater(10);
   assert.deepEqual(s.display, { width: PHONE.width * PHONE.deviceScaleFactor, height: PHONE.height * PHONE.deviceScaleFactor });
   const colours = await distinctColours(phone.page);
   assert.ok(colours > 20, `the screen shows a picture, not one flat colour (${colours} colours)`);
@@ -81,8 +87,9 @@ test('a tap on the main menu starts a level', { timeout: 60000 }, async () => {
 test('a touch drag moves the truck sideways', { timeout: 60000 }, async () => {
   const before = (await phone.page.evaluate(state)).truck;
   const y = PHONE.height * 0.7;
-  await touchDrag(phone.cdp, { x: PHONE.width * 0.3, y }, { x: PHONE.width * 0.7, y }, { steps: 12, ms: 1200 });
-  const after = (await phone.page.evaluate(state)).truck;
+  await touchDrag(phone.cdp, { x: PHONE.width * 0.3, y }, { x: PHONE.width * 0.7, y },
+                  { steps: 8, afterEach: () => framesLater(2) });
+  const after = (await framesLater(1)).truck;
   assert.ok(after.z > before.z, `the truck rolls forward (z ${before.z} -> ${after.z})`);
   assert.ok(after.x - before.x > 0.2, `a drag to the right steers right (x ${before.x} -> ${after.x})`);
 });

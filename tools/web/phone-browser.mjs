@@ -45,16 +45,18 @@ export async function waitFor(page, probe, accept, { timeout = 30000, interval =
   }
 }
 
-// One finger put down at `from`, moved in `steps` even steps to `to` over about `ms`, lifted.
-// Points in CSS pixels of the page.
-export async function touchDrag(cdp, from, to, { steps = 10, ms = 1000 } = {}) {
+// One finger put down at `from`, moved in `steps` even steps to `to`, lifted. Points in CSS
+// pixels of the page. `afterEach` (async) runs after the press and every move, so a caller can
+// let the game draw frames in between however slowly it renders.
+export async function touchDrag(cdp, from, to, { steps = 10, afterEach = async () => {} } = {}) {
   const point = (p) => [{ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(from) });
+  await afterEach();
   for (let i = 1; i <= steps; ++i) {
-    await new Promise((r) => setTimeout(r, ms / steps));
     const t = i / steps;
     const at = { x: from.x + (to.x - from.x) * t, y: from.y + (to.y - from.y) * t };
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(at) });
+    await afterEach();
   }
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
