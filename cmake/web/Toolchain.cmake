@@ -12,7 +12,6 @@
 # - glm, toml++, fmt and stb are header libraries of the host system. Their headers are reached
 #   through a folder of links to just their folders (WebDeps.cmake); putting the host's whole
 #   include folder on the path would mix the host C library's headers into the build.
-include_guard(GLOBAL)
 
 find_program(HUEHAULER_EMCC emcc)
 if(NOT HUEHAULER_EMCC)
