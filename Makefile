@@ -17,11 +17,13 @@ play: build
 
 XVFB := xvfb-run -a -s "-screen 0 1080x1920x24"
 
-# The whole suite, then the whole suite again under AddressSanitizer and UBSan. Window tests
-# need a display: one private Xvfb per run, so CI needs none of its own.
+# The whole suite, the whole suite again under AddressSanitizer and UBSan, then the browser
+# build played in headless Chromium. Window tests need a display: one private Xvfb per run, so
+# CI needs none of its own.
 test: build
 	$(XVFB) ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory asan
+	@$(MAKE) --no-print-directory test-web
 
 asan: deps
 	@cmake --preset asan >/dev/null
@@ -52,3 +54,22 @@ serve-web: web
 # The browser test: builds the web version, plays it in headless Chromium as a phone.
 test-web:
 	@tools/web/test-web $(WEB_DIR)
+
+# Saved progress against crashes in full: the program killed 500 times while it saves (`make
+# test` runs a short form of the same test).
+SAVE_KILLS ?= 500
+# The readers of the preferences file and of the authored files under libFuzzer, FUZZ_SECONDS
+# each; inputs that find a fault land in build-fuzz/faults/ (see fuzz/run-fuzzers).
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+
+.PHONY: soak-saves fuzz
+
+soak-saves: build
+	HUEHAULER_SAVE_KILLS=$(SAVE_KILLS) $(BUILD_DIR)/tests/test_reliability --gtest_filter='SaveKill.*'
+
+fuzz: deps
+	@tools/install-fuzz-deps
+	@cmake -S fuzz -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS)
+	fuzz/run-fuzzers $(FUZZ_DIR) $(FUZZ_SECONDS)
