@@ -133,7 +133,8 @@ void Preferences::SetAside(const std::string& path, const std::string& error) {
     std::string aside = base + ".toml";
     for (int n = 2; ::access(aside.c_str(), F_OK) == 0; ++n) aside = fmt::format("{}-{}.toml", base, n);
     const bool kept = std::rename(path.c_str(), aside.c_str()) == 0;
-    Log::Errorf("Preferences: {} ({}); {}; starting from defaults.", path, error,
+    // The error may quote the file's bytes, line breaks included.
+    Log::Errorf("Preferences: {} ({}); {}; starting from defaults.", path, TextFile::OneLine(error),
                 kept ? "kept it as " + aside : std::string("could not keep it aside"));
 }
 

@@ -28,7 +28,47 @@ TextFile Failed(TextFile::Status status, std::string error) {
 
 std::string OverLimit(std::size_t maxBytes) { return fmt::format("over the {} limit", SizeText(maxBytes)); }
 
+// Length of the UTF-8 sequence starting at `at`, or 0 when the bytes there are not one.
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    std::size_t length = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF) length = 3;
+    else if (lead >= 0xF0 && lead <= 0xF4) length = 4;
+    if (length == 0 || at + length > text.size()) return 0;
+    for (std::size_t i = 1; i < length; ++i)
+        if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return 0;
+    return length;
+}
+
+std::string Escape(unsigned char byte) {
+    switch (byte) {
+        case '\n': return "\\n";
+        case '\r': return "\\r";
+        case '\t': return "\\t";
+        default: return fmt::format("\\x{:02x}", byte);
+    }
+}
+
 }  // namespace
+
+std::string TextFile::OneLine(std::string_view text) {
+    std::string line;
+    line.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if (byte >= 0x20 && byte < 0x7F) {
+            line += text[at++];
+        } else if (const std::size_t length = byte >= 0x80 ? Utf8SequenceLength(text, at) : 0) {
+            line.append(text.substr(at, length));
+            at += length;
+        } else {
+            line += Escape(byte);
+            ++at;
+        }
+    }
+    return line;
+}
 
 TextFile TextFile::Read(const std::string& path, std::size_t maxBytes) {
     // Non-blocking, so opening a named pipe with no writer cannot hang; the type check below

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -20,6 +21,10 @@ public:
 
     // `maxBytes` is the largest size accepted, in bytes.
     static TextFile Read(const std::string& path, std::size_t maxBytes);
+
+    // `text` (a message quoting a file's bytes) as one printable line: control characters and
+    // bytes that are not UTF-8 become escapes such as \n or \xff.
+    static std::string OneLine(std::string_view text);
 };
 
 }  // namespace engine

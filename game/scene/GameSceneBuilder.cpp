@@ -38,8 +38,9 @@ std::optional<toml::table> ParseFile(const std::string& path, std::string& error
     toml::parse_result result = toml::parse(file.text, path);
     if (result) return std::move(result).table();
     const toml::parse_error& e = result.error();
-    error = fmt::format("{}: line {}, column {}: {}", path, e.source().begin.line, e.source().begin.column,
-                        e.description());
+    // The description may quote the file's bytes, line breaks included.
+    error = engine::TextFile::OneLine(fmt::format("{}: line {}, column {}: {}", path, e.source().begin.line,
+                                                  e.source().begin.column, e.description()));
     return std::nullopt;
 }
 
@@ -84,7 +85,7 @@ GameSceneBuild BuildGameScene(engine::Scene& scene, GameAssets& assets, const Sc
 
     for (const ConfigReader* reader : {&config, &levels}) {
         if (!reader->ok()) {
-            build.error = reader->error();
+            build.error = engine::TextFile::OneLine(reader->error());  // may quote a key of the file
             return build;
         }
     }

@@ -102,6 +102,9 @@ TEST_F(BadFiles, ABrokenSceneOrLevelsFileStopsStartUpWithOneMessageAndStatus3) {
         {"a duplicated key",
          [&](const std::string& p) { Write(p, Replaced(scene, keyLine, keyLine + "\n" + keyLine)); },
          "cannot redefine existing"},
+        {"a key that quotes a line break",
+         [&](const std::string& p) { Write(p, Replaced(scene, "[pools]\n", "[pools]\n\"Box\\nTwo\" = 3\n")); },
+         "pools.Box\\nTwo: expected the name of a pool template"},
         {"a folder", [](const std::string& p) { fs::create_directory(p); }, "cannot be read (it is a folder)"},
         {"missing", [](const std::string&) {}, "cannot be read (No such file or directory)"},
     };
