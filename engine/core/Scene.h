@@ -57,6 +57,13 @@ public:
         return nullptr;
     }
 
+    // Calls f(object) for every object, active or not, in creation order. For inspection (tests,
+    // soak checks): f must not create or destroy objects.
+    template <class F>
+    void ForEachObject(F&& f) const {
+        for (const auto& o : objects) f(static_cast<const GameObject&>(*o));
+    }
+
     // Runs steps 2 to 4 of one frame for `unscaledDeltaTime` seconds of real (or simulated) time.
     void Frame(float unscaledDeltaTime);
     // Runs exactly one fixed step now (tests, tools).
