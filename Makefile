@@ -73,3 +73,16 @@ fuzz: deps
 	@cmake -S fuzz -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build $(FUZZ_DIR) -j $(JOBS)
 	fuzz/run-fuzzers $(FUZZ_DIR) $(FUZZ_SECONDS)
+
+# The performance report: builds the release tree (build-release: the report, the program it
+# measures, the bare SDL2 + GL baseline and the first-frame probe), copies the report to
+# $(BUILD_DIR)/huehauler-bench and runs it under a private Xvfb. It prints a summary and
+# writes $(BUILD_DIR)/bench.json; the copy measures the release tree wherever it is run from.
+.PHONY: bench
+
+bench: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target huehauler-bench
+	@mkdir -p $(BUILD_DIR)
+	@cp build-release/huehauler-bench $(BUILD_DIR)/huehauler-bench
+	xvfb-run -a -s "-screen 0 1080x1920x24" $(BUILD_DIR)/huehauler-bench --out $(BUILD_DIR)/bench.json

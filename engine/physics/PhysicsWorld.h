@@ -48,12 +48,14 @@ public:
     std::uint64_t stepCount() const { return stepCount_; }
     std::size_t bodyCount() const { return bodies_.size(); }
     std::size_t colliderCount() const { return colliders_.size(); }
+    // The Bullet objects behind the components, for tools that measure this world against
+    // Bullet alone; the game never needs them.
+    BulletWorld& bullet() { return *bullet_; }
 
 private:
     friend class Collider;
     friend class RigidBody;
 
-    BulletWorld& bullet() { return *bullet_; }
     std::uint32_t Register(Collider& collider);
     void Unregister(Collider& collider);
     void Register(RigidBody& body);

@@ -1,0 +1,46 @@
+// The yardstick of the physics cost figures: a plain Bullet world holding a copy of every
+// object of an engine world as it stands (shapes, poses, velocities, masses, flags, sleep
+// states, collision groups), with the same solver settings and the same rule that colliders of
+// one body never pair. Stepping it is what Bullet alone would cost for the same bodies, without
+// the engine's transform sync, pull-back or contact tracking.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+namespace bench {
+
+class BareBulletWorld {
+public:
+    // Nothing, and `error`, when the source holds a shape this copy does not know.
+    static std::unique_ptr<BareBulletWorld> CopyOf(btDiscreteDynamicsWorld& source, std::string* error);
+    ~BareBulletWorld();
+    BareBulletWorld(const BareBulletWorld&) = delete;
+    BareBulletWorld& operator=(const BareBulletWorld&) = delete;
+
+    // One step of `seconds`, as the engine steps: no substeps.
+    void Step(float seconds);
+    int objectCount() const { return static_cast<int>(objects.size()); }
+
+private:
+    struct SameBodyFilter final : btOverlapFilterCallback {
+        bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
+    };
+
+    BareBulletWorld();
+    btCollisionShape* CopyShape(const btCollisionShape& shape, std::string* error);
+
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld dynamics;
+    SameBodyFilter filter;
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+};
+
+}  // namespace bench

@@ -1,0 +1,137 @@
+// huehauler-bench: measures the game against its performance budgets and writes the report.
+//
+//   huehauler-bench [--build-dir DIR] [--out FILE] [--only KEY,KEY...]
+//
+// DIR holds huehauler, huehauler-bare-window, the first-frame probe and assets/ (default: the
+// build tree this program was built in); FILE defaults to DIR/bench.json. The window figures need a display
+// (make bench runs the report under Xvfb). `--play-levels N` is the child run whose memory the
+// report measures.
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/platform/AppPaths.h"
+#include "report/BenchSetup.h"
+#include "report/GameCosts.h"
+#include "report/ProcessCosts.h"
+#include "report/Report.h"
+#include "report/WindowCosts.h"
+
+namespace {
+
+using bench::Report;
+
+struct Measure {
+    std::vector<std::string> keys;  // the figures it sets
+    std::function<void(const bench::BenchSetup&, Report&)> run;
+};
+
+void DeclareFigures(Report& report) {
+    report.Declare("stepCostRatio", 1.3, Report::Bound::AtMost);
+    report.Declare("frameCostRatioDriving", 1.5, Report::Bound::AtMost);
+    report.Declare("allocsPerFrameDriving", 0, Report::Bound::AtMost);
+    report.Declare("allocsPerFrameFlight", 0, Report::Bound::AtMost);
+    report.Declare("buildZoneCostRatio", 1.2, Report::Bound::AtMost);
+    report.Declare("simSpeed", 300, Report::Bound::AtLeast);
+    report.Declare("startupRatio", 2.0, Report::Bound::AtMost);
+    report.Declare("drawCallsPeak", 20, Report::Bound::AtMost);
+    report.Declare("peakRssHeadlessMiB", 40, Report::Bound::AtMost);
+    report.Declare("peakRssWindowMiB", 120, Report::Bound::AtMost);
+    report.Declare("binarySizeMiB", 5, Report::Bound::AtMost);
+    report.Declare("inputLatencyFrames", 1, Report::Bound::AtMost);
+}
+
+// The in-process cost figures come first, before any window or child process has run.
+std::vector<Measure> Measures() {
+    return {
+        {{"stepCostRatio", "allocsPerFrameFlight"}, bench::MeasureFlight},
+        {{"frameCostRatioDriving", "allocsPerFrameDriving"}, bench::MeasureDriving},
+        {{"buildZoneCostRatio"}, bench::MeasureZoneBuilding},
+        {{"simSpeed"}, bench::MeasurePlaySpeed},
+        {{"drawCallsPeak"}, bench::MeasureDrawCalls},
+        {{"inputLatencyFrames"}, bench::MeasureInputLatency},
+        {{"startupRatio"}, bench::MeasureStartup},
+        {{"peakRssHeadlessMiB"}, bench::MeasureHeadlessMemory},
+        {{"peakRssWindowMiB"}, bench::MeasureWindowMemory},
+        {{"binarySizeMiB"}, bench::MeasureBinarySize},
+    };
+}
+
+bool Wanted(const Measure& measure, const std::vector<std::string>& only) {
+    if (only.empty()) return true;
+    for (const std::string& key : measure.keys)
+        for (const std::string& o : only)
+            if (key == o) return true;
+    return false;
+}
+
+std::vector<std::string> SplitKeys(std::string_view text) {
+    std::vector<std::string> keys;
+    while (!text.empty()) {
+        const std::size_t comma = text.find(',');
+        if (comma != 0) keys.emplace_back(text.substr(0, comma));
+        if (comma == std::string_view::npos) break;
+        text.remove_prefix(comma + 1);
+    }
+    return keys;
+}
+
+int Usage(const char* problem) {
+    std::fprintf(stderr,
+                 "huehauler-bench: %s\nusage: huehauler-bench [--build-dir DIR] [--out FILE] [--only KEY,KEY...]\n",
+                 problem);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bench::BenchSetup setup;
+    setup.buildFolder = HUEHAULER_BENCH_BUILD_DIR;
+    setup.selfPath = engine::AppPaths::ExecutableFolder() + "/huehauler-bench";
+    std::string out;
+    std::vector<std::string> only;
+    int playLevels = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (i + 1 >= argc) return Usage(("missing the value of " + std::string(arg)).c_str());
+        const char* value = argv[++i];
+        if (arg == "--build-dir") {
+            setup.buildFolder = value;
+        } else if (arg == "--out") {
+            out = value;
+        } else if (arg == "--only") {
+            only = SplitKeys(value);
+        } else if (arg == "--play-levels") {
+            playLevels = std::atoi(value);
+            if (playLevels <= 0) return Usage("--play-levels needs a whole number above 0");
+        } else {
+            return Usage(("unknown option " + std::string(arg)).c_str());
+        }
+    }
+    setup.assetsFolder = setup.buildFolder + "/assets";
+    if (out.empty()) out = setup.buildFolder + "/bench.json";
+    engine::Log::SetConsoleEnabled(false);
+    if (playLevels > 0) return bench::PlayLevelsHeadless(setup, playLevels);
+
+    Report report;
+    DeclareFigures(report);
+    for (const Measure& measure : Measures()) {
+        if (!Wanted(measure, only)) continue;
+        std::string names;
+        for (const std::string& key : measure.keys) names += (names.empty() ? "" : ", ") + key;
+        std::fprintf(stderr, "measuring %s\n", names.c_str());
+        measure.run(setup, report);
+    }
+    std::fputs(report.Summary().c_str(), stdout);
+    if (auto failed = report.Write(out)) {
+        std::fprintf(stderr, "huehauler-bench: %s\n", failed->c_str());
+        return 1;
+    }
+    std::printf("written to %s\n", out.c_str());
+    return 0;
+}

@@ -1,0 +1,92 @@
+#include "report/ChildProcess.h"
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "report/Clock.h"
+
+extern char** environ;
+
+namespace bench {
+namespace {
+
+std::vector<std::string> MergedEnvironment(const std::vector<std::string>& extra) {
+    std::vector<std::string> merged;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry(*e);
+        const std::string name = entry.substr(0, entry.find('='));
+        bool replaced = false;
+        for (const std::string& x : extra)
+            if (x.substr(0, x.find('=')) == name) replaced = true;
+        if (!replaced) merged.push_back(entry);
+    }
+    merged.insert(merged.end(), extra.begin(), extra.end());
+    return merged;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+    std::vector<char*> pointers;
+    for (std::string& s : strings) pointers.push_back(s.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+std::string Tail(const std::string& path, std::size_t lines) {
+    std::ifstream file(path);
+    std::vector<std::string> all;
+    for (std::string line; std::getline(file, line);) all.push_back(line);
+    std::string tail;
+    for (std::size_t i = all.size() > lines ? all.size() - lines : 0; i < all.size(); ++i) tail += all[i] + "\n";
+    return tail;
+}
+
+}  // namespace
+
+std::optional<ChildRun> RunChild(const std::vector<std::string>& arguments,
+                                 const std::vector<std::string>& environment, std::string* error) {
+    char outputPath[] = "/tmp/huehauler-bench-child-XXXXXX";
+    const int output = mkstemp(outputPath);
+    if (output < 0) {
+        *error = std::string("cannot make a temporary file: ") + std::strerror(errno);
+        return std::nullopt;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, output, STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, output);
+
+    std::vector<std::string> args = arguments;
+    std::vector<std::string> env = MergedEnvironment(environment);
+    std::vector<char*> argv = Pointers(args);
+    std::vector<char*> envp = Pointers(env);
+    ChildRun run;
+    pid_t pid = 0;
+    run.startedAt = WallSeconds();
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(output);
+    if (spawned != 0) {
+        *error = "cannot start " + arguments[0] + ": " + std::strerror(spawned);
+        unlink(outputPath);
+        return std::nullopt;
+    }
+    int status = 0;
+    rusage usage{};
+    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+    }
+    run.wallSeconds = WallSeconds() - run.startedAt;
+    run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.peakRssMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;  // the kernel counts KiB
+    run.outputTail = Tail(outputPath, 5);
+    unlink(outputPath);
+    return run;
+}
+
+}  // namespace bench

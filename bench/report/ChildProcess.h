@@ -1,0 +1,25 @@
+// Runs another program to its end, as the report's process figures need: its wall time from
+// just before it was started, its exit status and its peak resident memory (the kernel's own
+// count at its exit). Its output goes to a temporary file, kept for the message of a failure.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+struct ChildRun {
+    double startedAt = 0;     // monotonic seconds, just before the program was started
+    double wallSeconds = 0;   // from then to its exit
+    int exitStatus = -1;      // -1: ended by a signal
+    double peakRssMiB = 0;
+    std::string outputTail;   // the last lines it printed (stdout and stderr)
+};
+
+// `environment` adds or replaces variables ("NAME=value"). Nothing, and `error`, when the
+// program cannot be started.
+std::optional<ChildRun> RunChild(const std::vector<std::string>& arguments,
+                                 const std::vector<std::string>& environment, std::string* error);
+
+}  // namespace bench

@@ -1,0 +1,165 @@
+#include "report/ProcessCosts.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <fmt/format.h>
+
+#include "report/ChildProcess.h"
+#include "report/HeadlessGame.h"
+
+namespace bench {
+namespace {
+
+constexpr int kStartupRuns = 7;  // of each program, after one run of each to warm the file cache
+constexpr double kWindowRunSeconds = 30;
+constexpr int kHeadlessLevels = 3;
+
+std::string Program(const BenchSetup& setup) { return setup.buildFolder + "/huehauler"; }
+
+bool HaveDisplay() {
+    const char* display = std::getenv("DISPLAY");
+    return display && *display;
+}
+
+// A fresh data folder, so no saved progress of the machine changes what the program does.
+class TemporaryFolder {
+public:
+    TemporaryFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "huehauler-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~TemporaryFolder() {
+        std::error_code ignored;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Seconds from just before the program started to its first presented frame; nothing, and
+// `error`, when it never presented one.
+std::optional<double> TimeToFirstFrame(const std::vector<std::string>& arguments, const BenchSetup& setup,
+                                       const std::string& folder, std::string* error) {
+    const std::string stampFile = folder + "/first-frame";
+    std::filesystem::remove(stampFile);
+    const std::vector<std::string> environment = {
+        "LD_PRELOAD=" + setup.buildFolder + "/libhuehauler-first-frame.so",
+        "HUEHAULER_FIRST_FRAME_FILE=" + stampFile,
+    };
+    const std::optional<ChildRun> run = RunChild(arguments, environment, error);
+    if (!run) return std::nullopt;
+    std::ifstream stamp(stampFile);
+    double presentedAt = 0;
+    if (!(stamp >> presentedAt)) {
+        *error = fmt::format("{} presented no frame (exit status {}): {}", arguments[0], run->exitStatus,
+                             run->outputTail);
+        return std::nullopt;
+    }
+    return presentedAt - run->startedAt;
+}
+
+}  // namespace
+
+void MeasureStartup(const BenchSetup& setup, Report& report) {
+    if (!HaveDisplay()) {
+        report.Fail("startupRatio", "no display; run under Xvfb, as make bench does");
+        return;
+    }
+    TemporaryFolder folder;
+    const std::vector<std::string> game = {Program(setup), "--data-dir", folder.path(), "--quit-after", "10"};
+    const std::vector<std::string> bare = {setup.buildFolder + "/huehauler-bare-window"};
+    std::vector<double> gameTimes, bareTimes;
+    std::string error;
+    for (int run = 0; run <= kStartupRuns; ++run) {
+        const std::optional<double> g = TimeToFirstFrame(game, setup, folder.path(), &error);
+        const std::optional<double> b = g ? TimeToFirstFrame(bare, setup, folder.path(), &error) : std::nullopt;
+        if (!g || !b) {
+            report.Fail("startupRatio", error);
+            return;
+        }
+        if (run == 0) continue;
+        gameTimes.push_back(*g);
+        bareTimes.push_back(*b);
+    }
+    const double gameMedian = Median(gameTimes), bareMedian = Median(bareTimes);
+    report.Set("startupRatio", gameMedian / bareMedian,
+               fmt::format("first presented frame after {:.0f} ms, bare SDL2 + GL window {:.0f} ms (medians of {} runs "
+                           "each, taken in turn)",
+                           1e3 * gameMedian, 1e3 * bareMedian, kStartupRuns));
+}
+
+void MeasureWindowMemory(const BenchSetup& setup, Report& report) {
+    if (!HaveDisplay()) {
+        report.Fail("peakRssWindowMiB", "no display; run under Xvfb, as make bench does");
+        return;
+    }
+    TemporaryFolder folder;
+    std::string error;
+    const std::optional<ChildRun> run = RunChild(
+        {Program(setup), "--data-dir", folder.path(), "--quit-after", fmt::format("{}", kWindowRunSeconds)}, {}, &error);
+    if (!run || run->exitStatus != 0) {
+        report.Fail("peakRssWindowMiB", run ? fmt::format("huehauler exited with {}: {}", run->exitStatus, run->outputTail)
+                                            : error);
+        return;
+    }
+    report.Set("peakRssWindowMiB", run->peakRssMiB,
+               fmt::format("huehauler in a window for {:.0f} s (the main menu)", kWindowRunSeconds));
+}
+
+void MeasureHeadlessMemory(const BenchSetup& setup, Report& report) {
+    std::string error;
+    const std::optional<ChildRun> run =
+        RunChild({setup.selfPath, "--play-levels", fmt::format("{}", kHeadlessLevels), "--build-dir", setup.buildFolder},
+                 {}, &error);
+    if (!run || run->exitStatus != 0) {
+        report.Fail("peakRssHeadlessMiB",
+                    run ? fmt::format("the headless run exited with {}: {}", run->exitStatus, run->outputTail) : error);
+        return;
+    }
+    report.Set("peakRssHeadlessMiB", run->peakRssMiB,
+               fmt::format("{} levels played headless by the report's autopilot in a process of their own",
+                           kHeadlessLevels));
+}
+
+void MeasureBinarySize(const BenchSetup& setup, Report& report) {
+    TemporaryFolder folder;
+    const std::string stripped = folder.path() + "/huehauler";
+    std::string error;
+    const std::optional<ChildRun> run = RunChild({"/usr/bin/strip", "-o", stripped, Program(setup)}, {}, &error);
+    struct stat info {};
+    if (!run || run->exitStatus != 0 || stat(stripped.c_str(), &info) != 0) {
+        report.Fail("binarySizeMiB", run ? "strip failed: " + run->outputTail : error);
+        return;
+    }
+    report.Set("binarySizeMiB", static_cast<double>(info.st_size) / (1024.0 * 1024.0), "huehauler, stripped");
+}
+
+int PlayLevelsHeadless(const BenchSetup& setup, int levels) {
+    std::string error;
+    auto game = HeadlessGame::Make(setup.assetsFolder, setup.seed, &error);
+    if (!game) {
+        std::fprintf(stderr, "huehauler-bench: %s\n", error.c_str());
+        return 3;
+    }
+    constexpr int kLevelFrames = 60 * 240;
+    game->FramesUntil([&] { return game->pilot().levelsFinished() >= levels; }, kLevelFrames * levels);
+    return game->pilot().levelsFinished() >= levels ? 0 : 1;
+}
+
+}  // namespace bench

@@ -1,0 +1,166 @@
+#include "report/WindowCosts.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "engine/physics/RigidBody.h"
+#include "engine/platform/FramePacer.h"
+#include "game/flow/GameManager.h"
+#include "game/truck/Player.h"
+#include "report/PointerInjector.h"
+#include "report/WindowedGame.h"
+
+namespace bench {
+namespace {
+
+using game::GameManager;
+using game::Player;
+
+constexpr int kLevelFrames = 60 * 240;
+constexpr int kDrawCallLevels = 4;  // levels tried for one that is won, so the flight is drawn too
+constexpr int kLatencyTrials = 6;
+constexpr float kDragPixels = 60;
+constexpr float kMovedSideways = 1e-3f;  // world units
+
+bool HaveDisplay() {
+    const char* display = std::getenv("DISPLAY");
+    return display && *display;
+}
+
+// Frames of the real loop's timing: the time that passed, held to the target frame rate.
+class PacedFrames {
+public:
+    explicit PacedFrames(WindowedGame& game) : game(game) {}
+    void Next() {
+        game.Frame(frameTime, false);
+        pacer.Wait(game.scene().display.targetFrameRate);
+        const Clock::time_point now = Clock::now();
+        frameTime = std::chrono::duration<float>(now - last).count();
+        last = now;
+        ++count;
+    }
+    template <class Done>
+    bool Until(Done done, int maxFrames) {
+        for (int i = 0; i < maxFrames && !done(); ++i) Next();
+        return done();
+    }
+    int count = 0;
+
+private:
+    using Clock = std::chrono::steady_clock;
+    WindowedGame& game;
+    engine::FramePacer pacer;
+    Clock::time_point last = Clock::now();
+    float frameTime = 1.0f / 60.0f;
+};
+
+}  // namespace
+
+void MeasureDrawCalls(const BenchSetup& setup, Report& report) {
+    if (!HaveDisplay()) {
+        report.Fail("drawCallsPeak", "no display; run under Xvfb, as make bench does");
+        return;
+    }
+    std::string error;
+    auto game = WindowedGame::Open(setup.assetsFolder, setup.seed, &error);
+    if (!game) {
+        report.Fail("drawCallsPeak", error);
+        return;
+    }
+    HeadlessGame& headless = game->headless();
+    const GameManager& flow = *headless.links().gameManager;
+    int peak = 0, frames = 0;
+    const char* peakStage = "";
+    for (int level = 0; level < kDrawCallLevels && headless.pilot().victories() == 0; ++level) {
+        const int end = headless.pilot().levelsFinished() + 1;
+        for (int i = 0; i < kLevelFrames && headless.pilot().levelsFinished() < end; ++i) {
+            game->Frame(HeadlessGame::kFrame, true);
+            if (flow.state != GameManager::ApplicationState::Gameplay) continue;
+            ++frames;
+            if (game->renderer().drawCalls() > peak) {
+                peak = game->renderer().drawCalls();
+                peakStage = flow.gameplayStage == GameManager::GameplayStage::FlyingBoxes           ? "the flight"
+                            : flow.gameplayStage == GameManager::GameplayStage::TappingAtSpeedArrows ? "the finish run"
+                                                                                                     : "the road";
+            }
+        }
+    }
+    report.Set("drawCallsPeak", peak,
+               fmt::format("busiest of {} frames of play in {} levels ({} won) was in {}", frames,
+                           headless.pilot().levelsFinished(), headless.pilot().victories(), peakStage));
+}
+
+void MeasureInputLatency(const BenchSetup& setup, Report& report) {
+    if (!HaveDisplay()) {
+        report.Fail("inputLatencyFrames", "no display; run under Xvfb, as make bench does");
+        return;
+    }
+    std::string error;
+    auto game = WindowedGame::Open(setup.assetsFolder, setup.seed, &error);
+    if (!game) {
+        report.Fail("inputLatencyFrames", error);
+        return;
+    }
+    PointerInjector pointer(game->window());
+    if (!pointer.usable()) {
+        report.Fail("inputLatencyFrames", "the window is not an X11 window, so no events can be injected");
+        return;
+    }
+    engine::Scene& scene = game->scene();
+    GameManager& flow = *game->headless().links().gameManager;
+    const Player& truck = *game->headless().links().player;
+    const engine::Input& input = scene.input;
+    PacedFrames frames(*game);
+    const auto truckX = [&] { return truck.transform().position().x; };
+
+    std::vector<int> latencies;
+    std::string failure;
+    for (int trial = 0; trial < kLatencyTrials && failure.empty(); ++trial) {
+        if (flow.state != GameManager::ApplicationState::Gameplay) {
+            flow.SwitchToMainMenu();
+            flow.StartGame();
+            frames.Until([&] { return truck.state == Player::State::Moving; }, 60);
+            frames.Until([] { return false; }, 20);
+        }
+        const int x = scene.display.width / 2, y = scene.display.height * 7 / 10;
+        pointer.Press(x, y);
+        if (!frames.Until([&] { return input.pointer.held; }, 120)) failure = "the press never arrived";
+        // Still, until the sideways speed of any earlier drag has died away.
+        frames.Until([&] { return std::fabs(truck.rb->velocity().x) < 1e-4f; }, 120);
+        const float startX = truckX();
+        const float startPointer = input.pointer.position.x;
+        const int direction = trial % 2 == 0 ? 1 : -1;
+        pointer.MoveTo(x + direction * static_cast<int>(kDragPixels), y);
+        int arrived = -1, moved = -1;
+        for (int i = 0; i < 120 && moved < 0; ++i) {
+            frames.Next();
+            if (arrived < 0 && input.pointer.position.x != startPointer) arrived = frames.count;
+            if (arrived >= 0 && std::fabs(truckX() - startX) > kMovedSideways) moved = frames.count;
+        }
+        if (arrived < 0) failure = "the drag never arrived";
+        else if (moved < 0) failure = "the truck never moved sideways";
+        else latencies.push_back(moved - arrived);
+        pointer.Release();
+        frames.Until([&] { return !input.pointer.held; }, 120);
+    }
+    if (!failure.empty() || latencies.empty()) {
+        report.Fail("inputLatencyFrames", failure.empty() ? "no trial completed" : failure);
+        return;
+    }
+    int worst = 0;
+    std::string each;
+    for (int l : latencies) {
+        worst = std::max(worst, l);
+        each += (each.empty() ? "" : ", ") + std::to_string(l);
+    }
+    report.Set("inputLatencyFrames", worst,
+               fmt::format("worst of {} drags injected with xdotool at 60 frames per second (each: {})", latencies.size(),
+                           each));
+}
+
+}  // namespace bench

@@ -1,0 +1,43 @@
+// The game in a window, put together as the program's window loop does it: the window and its
+// GL context, the fonts and the renderer first, then the game (built and started), and each
+// frame: platform events into the input, the scene's frame, the 3D scene and the UI drawn, the
+// buffers swapped. The autopilot's input is added only when asked for.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/platform/EventPump.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Font.h"
+#include "engine/render/Renderer.h"
+#include "report/HeadlessGame.h"
+
+namespace bench {
+
+class WindowedGame {
+public:
+    // Nothing, and `error`, without a display, a GL 3.3 context, a font or the authored files.
+    static std::unique_ptr<WindowedGame> Open(const std::string& assetsFolder, std::uint64_t seed, std::string* error);
+    WindowedGame(const WindowedGame&) = delete;
+    WindowedGame& operator=(const WindowedGame&) = delete;
+
+    // Events, the autopilot (when `piloted`), the frame of `seconds`, render, swap.
+    void Frame(float seconds, bool piloted);
+
+    engine::Scene& scene() { return game->scene(); }
+    HeadlessGame& headless() { return *game; }
+    engine::Window& window() { return *window_; }
+    engine::Renderer& renderer() { return *renderer_; }
+
+private:
+    WindowedGame() = default;
+
+    std::unique_ptr<engine::Window> window_;  // first in, last out: the context outlives the rest
+    std::unique_ptr<engine::FontSet> fonts;
+    std::unique_ptr<engine::Renderer> renderer_;
+    engine::EventPump pump;
+    std::unique_ptr<HeadlessGame> game;  // last in, first out: the scene goes before the renderer
+};
+
+}  // namespace bench
