@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "engine/core/Scene.h"
 #include "engine/physics/RigidBody.h"
@@ -110,9 +108,7 @@ void Autopilot::Steer() {
     }
     const float x = truck.transform().position().x;
     const float vx = truck.rb->velocity().x;
-    const float target = ChooseLane();
-    const float error = target - x;
-    if (std::getenv("PILOT_TRACE")) std::printf("z %.2f x %.2f vx %.2f target %.2f ptr %.0f held %d\n", truck.transform().position().z, x, vx, target, input.pointer.position.x, input.pointer.held);
+    const float error = ChooseLane() - x;
     if (std::fabs(error) < 0.08f && std::fabs(vx) < 0.5f) {
         // Nothing to steer: a finger far from the middle lifts now, so it has room later.
         if (std::fabs(input.pointer.position.x - 0.5f * static_cast<float>(scene.display.width)) > 120) input.ReleasePointer();
@@ -147,7 +143,6 @@ float Autopilot::ChooseLane() const {
     float best = x, bestScore = -1e30f;
     for (float lane = -kReach; lane <= kReach + 1e-3f; lane += kLaneStep) {
         const float score = LaneScore(lane) - 0.02f * std::fabs(lane - x);
-        if (std::getenv("PILOT_LANES") && std::fabs(truck.transform().position().z - std::atof(std::getenv("PILOT_LANES"))) < 0.08f) std::printf("   lane %.1f score %.2f\n", lane, score);
         if (score > bestScore) {
             bestScore = score;
             best = lane;
