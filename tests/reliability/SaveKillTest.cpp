@@ -7,7 +7,6 @@
 // `make soak-saves` runs the long one).
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -24,7 +23,13 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
+#ifdef __SANITIZE_ADDRESS__
+// Each start-up takes seconds under the sanitizers; there they look for memory faults, and the
+// count of kills is the normal build's business.
+constexpr int kDefaultKills = 20;
+#else
 constexpr int kDefaultKills = 60;
+#endif
 constexpr int kWorkers = 4;
 // A save takes a few milliseconds (two fsyncs); kills spread over this window after the loop
 // starts land before, inside and after the rename of several saves.
