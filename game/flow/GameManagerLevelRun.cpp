@@ -73,8 +73,10 @@ engine::Routine GameManager::_FinalCollisionAnimation() {
     // The tween's 3 s are game time, which itself runs slower while the scale is below 1; it
     // lives on the rig so the next start or menu switch cancels it with every other tween.
     CameraHolder& rig = *CameraHolder::instance;
+    // A pause owns the time scale: a pause in the very frame of the crash comes after the
+    // frame's time was taken, so the rise would otherwise set the time running behind it.
     world.tweens.Value(&rig.gameObject(), 0.5f, 1.0f, 3.0f).OnUpdate([&world](float scale) {
-        world.time.timeScale = scale;
+        if (world.time.timeScale > 0) world.time.timeScale = scale;
     });
     co_await engine::WaitSeconds(1);
     rig.state = CameraHolder::State::FollowMultiplierZone;

@@ -51,15 +51,17 @@ void Tap(TestGame& game, const engine::GameObject& element) {
 
 bool Paused() { return game::UI::pauseScreen->activeSelf(); }
 
-// What must hold after every frame, whatever the input.
-void ExpectSound(TestGame& game, const std::string& when) {
+// What must hold after every frame, whatever the input: empty, or what is wrong.
+std::string Unsound(TestGame& game) {
     const GameManager& flow = game.gameManager();
-    EXPECT_EQ(game::SoakMonitor::CountNonFinitePositions(game.scene()), 0) << when;
-    EXPECT_GE(static_cast<int>(flow.state), static_cast<int>(State::Menu)) << when;
-    EXPECT_LE(static_cast<int>(flow.state), static_cast<int>(State::Defeat)) << when;
+    if (const int bad = game::SoakMonitor::CountNonFinitePositions(game.scene()))
+        return std::to_string(bad) + " non-finite position(s)";
+    if (flow.state < State::Menu || flow.state > State::Defeat)
+        return "state " + std::to_string(static_cast<int>(flow.state));
     const float scale = game.scene().time.timeScale;
-    EXPECT_TRUE(scale == 0 || (scale >= 0.1f && scale <= 1)) << when << ": time scale " << scale;
-    EXPECT_EQ(Paused(), scale == 0) << when;
+    if (!(scale == 0 || (scale >= 0.1f && scale <= 1))) return "time scale " + std::to_string(scale);
+    if (Paused() != (scale == 0)) return Paused() ? "paused with time running" : "time stopped without the pause screen";
+    return {};
 }
 
 // Back to the main menu the way a player gets there: a finished level's continue control, or
@@ -87,7 +89,7 @@ bool ReturnToMainMenu(TestGame& game) {
 void ExpectBackAtMainMenu(TestGame& game, const std::string& when) {
     ASSERT_TRUE(ReturnToMainMenu(game)) << when << ": the main menu was not reached; state "
                                         << static_cast<int>(game.gameManager().state);
-    ExpectSound(game, when + ", back at the main menu");
+    EXPECT_EQ(Unsound(game), "") << when << ", back at the main menu";
     EXPECT_EQ(game.scene().time.timeScale, 1) << when;
 }
 
@@ -170,9 +172,95 @@ TEST(FranticInput, StartInEveryPhaseStartsALevelThatEnds) {
         EXPECT_EQ(flow.state, State::Gameplay) << phase.name;
         EXPECT_EQ(flow.gameplayStage, Stage::GoingAlongRoad) << phase.name;
         EXPECT_EQ(flow.scores, 0) << phase.name;
-        ExpectSound(game, phase.name);
+        EXPECT_EQ(Unsound(game), "") << phase.name;
         EXPECT_TRUE(PlayUntil(game, "greedy", LevelEnded)) << phase.name << ": the level started there never ended";
-        ExpectSound(game, std::string(phase.name) + ", level ended");
+        EXPECT_EQ(Unsound(game), "") << phase.name << ", level ended";
         ExpectBackAtMainMenu(game, phase.name);
+    }
+}
+
+// The platform delivers at most one press edge per frame, so a thousand presses a second reach
+// the game as a press and a release in every frame, wherever the finger lands: on the controls,
+// anywhere in the window, or far outside it (a drag the window captured). Between taps the
+// finger is sometimes held and dragged to the far ends. Through menus, levels, pauses, results
+// and returns, every frame must stay sound.
+TEST(FranticInput, PressesEveryFrameAnywhereKeepEveryFrameSound) {
+    const float far[] = {-kHuge, -1e9f, -1e6f, -5000, 5000, 1e6f, 1e9f, kHuge};
+    TestGame game;
+    engine::Random random(42);
+    engine::Scene& scene = game.scene();
+    const auto somewhere = [&] {
+        const bool outside = random.Range(0, 3) == 0;
+        const auto pick = [&](int size) {
+            return outside ? far[random.Range(0, 8)] : random.Range(0.0f, static_cast<float>(size));
+        };
+        return engine::Vec2{pick(scene.display.width), pick(scene.display.height)};
+    };
+    bool seen[6] = {};
+    int levelsEnded = 0;
+    State last = game.gameManager().state;
+    for (int frame = 0; frame < 180 * 60; ++frame) {
+        const engine::Vec2 at = somewhere();
+        if (random.Range(0, 4) == 0) {
+            game.Press(at.x, at.y);  // held on, dragged wherever the next frames take it
+            game.Drag(somewhere().x, somewhere().y);
+        } else {
+            game.Press(at.x, at.y);
+            game.Release();
+        }
+        game.Frames(1);
+        const State state = game.gameManager().state;
+        seen[static_cast<int>(state)] = true;
+        if (state != last && (state == State::Victory || state == State::Defeat)) ++levelsEnded;
+        last = state;
+        ASSERT_EQ(Unsound(game), "") << "frame " << frame;
+    }
+    EXPECT_TRUE(seen[static_cast<int>(State::Gameplay)]);
+    EXPECT_GE(levelsEnded, 2) << "the taps should have started, ended and left several levels";
+    ExpectBackAtMainMenu(game, "after the frantic taps");
+}
+
+// Pause and resume on every frame, in the three ways a player or the platform can ask for them,
+// while the greedy bot plays a whole level: it still ends, through its finish run and flight,
+// and time runs normally afterwards.
+TEST(FranticInput, PauseAndResumeEveryFrameStillLetsTheLevelEnd) {
+    struct Way {
+        const char* name;
+        std::function<void(TestGame&, int frame)> beforeFrame;
+    };
+    const Way ways[] = {
+        {"escape key every frame", [](TestGame& game, int) {
+             game.scene().input.PressKey(engine::Key::Escape);
+             game.scene().input.ReleaseKey(engine::Key::Escape);
+         }},
+        {"pause and resume calls in one frame", [](TestGame& game, int) {
+             game.gameManager().PauseGame();
+             game.gameManager().ResumeGame();
+         }},
+        // A press on one frame and its release on the next make a click.
+        {"pause and resume buttons", [](TestGame& game, int frame) {
+             if (game.gameManager().state != State::Gameplay) return;
+             const engine::GameObject& button = *game.scene().Find(Paused() ? "ResumeButton" : "PauseButton");
+             if (frame % 2 == 0) game.Press(CentreOf(button).x, CentreOf(button).y);
+             else game.Release();
+         }},
+    };
+    for (const Way& way : ways) {
+        TestGame game;
+        StartLevel(game);
+        std::unique_ptr<game::Bot> bot = game::Bot::Make("greedy");
+        bool flew = false;
+        const double end = game.scene().time.unscaledTime + 3 * kLevelLimit;
+        for (int frame = 0; !LevelEnded(game.gameManager()); ++frame) {
+            ASSERT_LT(game.scene().time.unscaledTime, end) << way.name << ": the level never ended";
+            if (!Paused()) bot->Drive(game.scene());
+            way.beforeFrame(game, frame);
+            game.Frames(1);
+            flew = flew || game.gameManager().gameplayStage == Stage::FlyingBoxes;
+            ASSERT_EQ(Unsound(game), "") << way.name << ", frame " << frame;
+        }
+        EXPECT_TRUE(flew) << way.name;
+        if (Paused()) game.gameManager().ResumeGame();
+        ExpectBackAtMainMenu(game, way.name);
     }
 }
