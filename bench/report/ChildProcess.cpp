@@ -1,10 +1,10 @@
 #include "report/ChildProcess.h"
 
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -35,6 +35,15 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
     for (std::string& s : strings) pointers.push_back(s.data());
     pointers.push_back(nullptr);
     return pointers;
+}
+
+// VmHWM of a running process, MiB; 0 once it has gone. The kernel's ru_maxrss cannot serve: it
+// carries the peak of the process that started the program across the exec.
+double HighWaterMiB(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;  // the kernel counts KiB
+    return 0;
 }
 
 std::string Tail(const std::string& path, std::size_t lines) {
@@ -77,13 +86,16 @@ std::optional<ChildRun> RunChild(const std::vector<std::string>& arguments,
         unlink(outputPath);
         return std::nullopt;
     }
+    // Polled every 2 ms: the high-water mark only rises, so what is missed is the last moments,
+    // when a program only frees.
     int status = 0;
-    rusage usage{};
-    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+    for (;;) {
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid || (done < 0 && errno != EINTR)) break;
+        run.peakRssMiB = std::max(run.peakRssMiB, HighWaterMiB(pid));
+        usleep(2000);
     }
-    run.wallSeconds = WallSeconds() - run.startedAt;
     run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.peakRssMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;  // the kernel counts KiB
     run.outputTail = Tail(outputPath, 5);
     unlink(outputPath);
     return run;

@@ -1,6 +1,6 @@
-// Runs another program to its end, as the report's process figures need: its wall time from
-// just before it was started, its exit status and its peak resident memory (the kernel's own
-// count at its exit). Its output goes to a temporary file, kept for the message of a failure.
+// Runs another program to its end, as the report's process figures need: the time just
+// before it was started, its exit status and its peak resident memory. Its output goes to
+// a temporary file, kept for the message of a failure.
 #pragma once
 
 #include <optional>
@@ -11,9 +11,8 @@ namespace bench {
 
 struct ChildRun {
     double startedAt = 0;     // monotonic seconds, just before the program was started
-    double wallSeconds = 0;   // from then to its exit
     int exitStatus = -1;      // -1: ended by a signal
-    double peakRssMiB = 0;
+    double peakRssMiB = 0;    // the program's own high-water mark, read while it runs
     std::string outputTail;   // the last lines it printed (stdout and stderr)
 };
 

@@ -23,7 +23,7 @@ using game::Player;
 
 constexpr int kLevelFrames = 60 * 240;
 constexpr int kDrawCallLevels = 4;  // levels tried for one that is won, so the flight is drawn too
-constexpr int kLatencyTrials = 6;
+constexpr int kLatencyTrials = 6;  // each moves the truck about 0.3 to the right
 constexpr float kDragPixels = 60;
 constexpr float kMovedSideways = 1e-3f;  // world units
 
@@ -134,8 +134,9 @@ void MeasureInputLatency(const BenchSetup& setup, Report& report) {
         frames.Until([&] { return std::fabs(truck.rb->velocity().x) < 1e-4f; }, 120);
         const float startX = truckX();
         const float startPointer = input.pointer.position.x;
-        const int direction = trial % 2 == 0 ? 1 : -1;
-        pointer.MoveTo(x + direction * static_cast<int>(kDragPixels), y);
+        // Always to the right: what is left of the last drag's sideways speed points that way,
+        // and a drag against it would only stop it (the truck's reversal rule).
+        pointer.MoveTo(x + static_cast<int>(kDragPixels), y);
         int arrived = -1, moved = -1;
         for (int i = 0; i < 120 && moved < 0; ++i) {
             frames.Next();
