@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -262,5 +264,62 @@ TEST(FranticInput, PauseAndResumeEveryFrameStillLetsTheLevelEnd) {
         EXPECT_TRUE(flew) << way.name;
         if (Paused()) game.gameManager().ResumeGame();
         ExpectBackAtMainMenu(game, way.name);
+    }
+}
+
+// A quit (the platform's quit request, a closed tab) around the save a victory ends with: the
+// progress is on disk after it, whether the quit's own save or the sequence's came first, and
+// a data folder that cannot be written costs one message and nothing else. The game goes on
+// after the quit's save, as a platform that quits late does, and still comes back to the menu.
+TEST(FranticInput, QuitAroundTheVictorySaveKeepsTheProgress) {
+    struct Moment {
+        const char* name;
+        std::function<void(TestGame&)> wait;
+        bool folderWritable = true;
+    };
+    const auto stored = [](const TestGame& game) {
+        engine::Preferences prefs;
+        prefs.SetFolder(game.dataFolder());
+        prefs.Load();
+        return prefs;
+    };
+    const Moment moments[] = {
+        {"in the victory sequence, before its save", [](TestGame& game) { game.GameSeconds(2); }},
+        {"in the frame of the save", [&stored](TestGame& game) {
+             while (!stored(game).HasKey("LevelIndex")) game.Frames(1);
+         }},
+        {"in the fade back to the menu", [](TestGame& game) {
+             game.GameSeconds(5.1f);
+             game.gameManager().SwitchToMainMenuAfterGame();
+             game.Frames(5);
+         }},
+        {"with a data folder that cannot be written", [](TestGame& game) { game.GameSeconds(4.9f); }, false},
+    };
+    for (const Moment& moment : moments) {
+        TestGame game;
+        StartLevel(game);
+        GameManager& flow = game.gameManager();
+        flow.scores = 21;
+        flow.FinishWithVictory();
+        if (!moment.folderWritable) {
+            // A file where the folder was: nothing can be made in it, even by a privileged user.
+            testing_support::RemoveFolder(game.dataFolder());
+            std::ofstream(game.dataFolder()) << "not a folder";
+        }
+        moment.wait(game);
+        game.log().Clear();
+        game.scene().Quit();
+        game.Seconds(6);  // the rest of the sequence, its own save included
+        if (moment.folderWritable) {
+            const engine::Preferences prefs = stored(game);
+            EXPECT_EQ(prefs.FindInt("LevelIndex"), 1) << moment.name;
+            EXPECT_EQ(prefs.FindInt("HighScores"), 21) << moment.name;
+            EXPECT_TRUE(game.log().Lines().empty()) << moment.name << ": " << game.log().Lines()[0].text;
+        } else {
+            EXPECT_EQ(game.log().Lines().size(), 1u) << moment.name;
+            std::filesystem::remove(game.dataFolder());
+        }
+        ExpectBackAtMainMenu(game, moment.name);
+        EXPECT_EQ(flow.levelIndex, 1) << moment.name;
     }
 }
