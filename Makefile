@@ -86,3 +86,17 @@ bench: deps
 	@mkdir -p $(BUILD_DIR)
 	@cp build-release/huehauler-bench $(BUILD_DIR)/huehauler-bench
 	xvfb-run -a -s "-screen 0 1080x1920x24" $(BUILD_DIR)/huehauler-bench --out $(BUILD_DIR)/bench.json
+
+# The long run in full: the greedy bot plays SOAK_LEVELS levels under AddressSanitizer and
+# UBSan, and the run's soak report (pool sizes, non-finite positions, resident memory at the
+# baseline level and at the end) must show no growth and nothing from a sanitizer. `make test`
+# runs a short form of the same test.
+SOAK_LEVELS ?= 1000
+
+.PHONY: soak
+
+soak: deps
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan -j $(JOBS) --target huehauler test_robustness
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ALSOFT_DRIVERS=null HUEHAULER_SOAK_LEVELS=$(SOAK_LEVELS) build-asan/tests/test_robustness --gtest_filter='Soak.*'

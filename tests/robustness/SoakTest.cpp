@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -61,6 +62,9 @@ TEST(Soak, GreedyBotRunStaysHealthy) {
     ASSERT_EQ(run.status, 0) << run.errors.substr(run.errors.size() > 4000 ? run.errors.size() - 4000 : 0);
     for (const char* sanitizer : {"runtime error", "AddressSanitizer", "LeakSanitizer"})
         EXPECT_EQ(run.errors.find(sanitizer), std::string::npos) << sanitizer;
+
+    for (const std::string& line : reliability::Lines(run.errors))
+        if (line.find(" soak ") != std::string::npos) std::printf("%s\n", line.c_str());
 
     const auto end = ReportFields(run.errors, "soak end ");
     ASSERT_FALSE(end.empty()) << "no closing soak line";
