@@ -51,6 +51,11 @@ std::optional<int> ParseInt(std::string_view text) {
     return static_cast<int>(v);
 }
 
+bool AddGesture(LaunchOptions& o, const std::optional<ScriptedPointer>& gesture) {
+    if (gesture) o.pointerScript.push_back(*gesture);
+    return gesture.has_value();
+}
+
 const std::vector<Option>& Options() {
     static const std::vector<Option> options = {
         {"--help", "", "print this list and exit",
@@ -74,11 +79,21 @@ const std::vector<Option>& Options() {
              o.quitAfter = ParseNumber(a);
              return o.quitAfter && *o.quitAfter >= 0;
          }},
-        {"--screenshot", "FILE", "with --quit-after, save the last frame shown in the window to FILE (PNG)",
+        {"--screenshot", "FILE",
+         "in a window, run on fixed 1/60 s frames, save the frame at --after to FILE (PNG) and quit",
          [](LaunchOptions& o, std::string_view a) {
              o.screenshot = std::string(a);
              return !a.empty();
          }},
+        {"--after", "SECONDS", "with --screenshot: the moment of the picture (default: --quit-after, else 3)",
+         [](LaunchOptions& o, std::string_view a) {
+             o.screenshotAfter = ParseNumber(a);
+             return o.screenshotAfter && *o.screenshotAfter >= 0;
+         }},
+        {"--press", "X,Y@T", "with --screenshot: tap the window at pixel X,Y, T seconds after start (repeatable)",
+         [](LaunchOptions& o, std::string_view a) { return AddGesture(o, ParsePress(a)); }},
+        {"--drag", "X1,Y1:X2,Y2@T1-T2", "with --screenshot: drag from X1,Y1 to X2,Y2 between T1 and T2 (repeatable)",
+         [](LaunchOptions& o, std::string_view a) { return AddGesture(o, ParseDrag(a)); }},
         {"--demo", "", "show the engine's demo scene in the window instead of the game",
          [](LaunchOptions& o, std::string_view) { return o.demo = true; }},
         {"--scene", "FILE", "read the scene's authored tuning from FILE instead of assets/scene.toml",

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "app/PointerScript.h"
 
 namespace app {
 
@@ -14,7 +17,9 @@ struct LaunchOptions {
     std::optional<std::uint64_t> seed;
     std::string dataDir;            // empty: the platform's app data folder
     std::optional<double> quitAfter;  // seconds of unscaled time
-    std::string screenshot;         // with a window and quitAfter: PNG of the last frame
+    std::string screenshot;         // with a window: PNG of the frame at screenshotAfter, then quit
+    std::optional<double> screenshotAfter;      // seconds after start; empty: quitAfter, else 3
+    std::vector<ScriptedPointer> pointerScript;  // --press and --drag gestures of a screenshot run
     bool demo = false;              // the window shows the engine's demo scene instead of the game
     std::string sceneFile;          // empty: scene.toml of the assets folder
     std::string levelsFile;         // empty: levels.toml of the assets folder

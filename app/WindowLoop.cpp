@@ -1,7 +1,10 @@
 #include "app/WindowLoop.h"
 
+#include "app/PointerScript.h"
+
 #include <chrono>
 #include <cstdio>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -31,8 +34,19 @@ int WindowLoop::Run(engine::Scene& scene) {
     scene.SetHaptics(&haptics);
     renderer_->AddOverlayPass([&scene](engine::Painter2D& painter) { engine::UiRenderer::Draw(scene, painter); });
 
+    // A screenshot run steps fixed frames as fast as the machine draws them, so the picture shows
+    // the same moment of the game on a fast desktop and under a slow software renderer.
+    const bool capturing = !options.screenshot.empty();
+    constexpr float kCaptureFrame = 1.0f / 60.0f;
+    constexpr double kDefaultCaptureSeconds = 3;
+    const std::optional<double> endAt =
+        capturing ? std::optional<double>(options.screenshotAfter.value_or(options.quitAfter.value_or(kDefaultCaptureSeconds)))
+                  : options.quitAfter;
+    PointerScript script(options.pointerScript);
+    int status = 0;
+
     Clock::time_point last = Clock::now();
-    double realTime = 0;
+    double elapsed = 0;  // seconds of frame time since the start
     float frameTime = 1.0f / 60.0f;  // the first frame pretends to follow a normal one
     while (!scene.quitting()) {
         scene.input.BeginFrame();
@@ -41,24 +55,34 @@ int WindowLoop::Run(engine::Scene& scene) {
             scene.Quit();
             break;
         }
+        script.Apply(scene.input, elapsed);
         scene.Frame(frameTime);
         renderer_->Render(scene);
-        const bool lastFrame = options.quitAfter && realTime + frameTime >= *options.quitAfter;
-        if (lastFrame && !options.screenshot.empty()) {
+        const bool lastFrame = endAt && elapsed + frameTime >= *endAt;
+        // Read back before the swap: afterwards the back buffer's content is undefined.
+        if (lastFrame && capturing) {
             const engine::Texture shot = renderer_->ReadPixels(scene.display.width, scene.display.height);
-            if (auto failed = engine::Png::Write(shot, options.screenshot)) engine::Log::Error(*failed);
+            if (auto failed = engine::Png::Write(shot, options.screenshot)) {
+                engine::Log::Error(*failed);
+                status = kExitScreenshotFailed;
+            }
         }
         window->Swap();
         if (lastFrame) scene.Quit();
+        if (capturing) {
+            elapsed += kCaptureFrame;
+            frameTime = kCaptureFrame;
+            continue;
+        }
         pacer.Wait(scene.display.targetFrameRate);
 
         const Clock::time_point now = Clock::now();
         frameTime = std::chrono::duration<float>(now - last).count();
         last = now;
-        realTime += frameTime;
+        elapsed += frameTime;
     }
     scene.SetHaptics(nullptr);
-    return 0;
+    return status;
 }
 
 }  // namespace app

@@ -2,7 +2,8 @@
 // platform's events into scene.input, run the scene's frame for the real time that passed,
 // render the 3D scene and then the UI (canvases and the overlay pass), swap, and sleep until the
 // next frame is due at scene.display.targetFrameRate. Window close, SIGTERM and --quit-after
-// (real time) quit through scene.Quit().
+// (real time) quit through scene.Quit(). A --screenshot run steps fixed 1/60 s frames instead,
+// plays its --press and --drag gestures, saves the frame at --after and quits.
 #pragma once
 
 #include <memory>
@@ -17,6 +18,9 @@
 #include "engine/render/Renderer.h"
 
 namespace app {
+
+// The exit status of a screenshot run whose PNG could not be written.
+inline constexpr int kExitScreenshotFailed = 4;
 
 class WindowLoop {
 public:
