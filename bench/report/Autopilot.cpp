@@ -32,18 +32,22 @@ constexpr float kLargestDrag = 80;        // pixels per frame
 constexpr int kResultFrames = 90;         // the result is shown this long before going back
 constexpr float kDragExponent = 1.15f;    // how the truck shapes a drag (see Player::Control)
 
-// How much an object counts by its distance ahead: boxes fade slowly, so a row further on still
-// draws the truck; obstacles fade fast, so the nearest one decides and the truck can slalom.
+// How much a box counts by its distance ahead: slow fading, so a row further on still draws
+// the truck.
 float BoxNearness(float dz) { return 1.0f / (1.0f + std::max(dz, 0.0f) * 0.25f); }
+// How much an obstacle counts by its distance ahead: fast fading, so the nearest one decides
+// and the truck can slalom.
+float ObstacleWeight(float dz) { return 1000 * std::exp(-std::max(dz, 0.0f) * 0.3f); }
+
 // A lane blocked by an obstacle that covers [left, right] of the road; the further the lane is
 // from a way out past an edge that lies on the road, the worse, so of two blocked lanes the
 // pilot waits in the one it can leave soonest.
-float ObstaclePenalty(float lane, float left, float right, float reach, float dz) {
+float ObstaclePenalty(float lane, float left, float right, float reach, float weight) {
     if (lane <= left || lane >= right) return 0;
     float toWayOut = 2 * reach;
     if (left >= -reach) toWayOut = lane - left;
     if (right <= reach) toWayOut = std::min(toWayOut, right - lane);
-    return 1000 * (1 + 2 * toWayOut) * std::exp(-std::max(dz, 0.0f) * 0.3f);
+    return weight * (1 + 2 * toWayOut);
 }
 
 }  // namespace
@@ -138,11 +142,15 @@ void Autopilot::MovePointerBy(float pixels) {
     input.MovePointer({to, input.pointer.position.y});
 }
 
-float Autopilot::ChooseLane() const {
+float Autopilot::ChooseLane() {
+    GatherAhead();
     const float x = truck.transform().position().x;
     float best = x, bestScore = -1e30f;
     for (float lane = -kReach; lane <= kReach + 1e-3f; lane += kLaneStep) {
-        const float score = LaneScore(lane) - 0.02f * std::fabs(lane - x);
+        float score = -0.02f * std::fabs(lane - x);
+        for (const Feature& f : ahead)
+            score += f.obstacle ? -ObstaclePenalty(lane, f.left, f.right, kReach, f.weight)
+                                : (lane > f.left && lane < f.right ? f.weight : 0.0f);
         if (score > bestScore) {
             bestScore = score;
             best = lane;
@@ -166,11 +174,11 @@ const game::GameColor* Autopilot::ColourAt(float z) const {
     return colour;
 }
 
-float Autopilot::LaneScore(float x) const {
+void Autopilot::GatherAhead() {
+    ahead.clear();
     const engine::Vec3 at = truck.transform().position();
     const float forward = std::max(truck.rb->velocity().z, 1.0f);
     const double now = scene.time.fixedTime;
-    float score = 0;
     for (const game::LevelObject* object : level.levelObjects) {
         if (!object->gameObject().activeInHierarchy()) continue;
         const engine::Vec3 p = object->transform().position();
@@ -178,29 +186,25 @@ float Autopilot::LaneScore(float x) const {
         if (dz < -kTruckBack - object->halfSize.z || dz > kLookAhead) continue;
         const float reach = object->halfSize.x + kTruckHalfWidth;
         if (const auto* box = dynamic_cast<const game::Box*>(object)) {
-            if (box->state != game::Box::State::Idle || std::fabs(p.x - x) > reach + 0.05f) continue;
-            score += (box->gameColor == ColourAt(p.z) ? 1.0f : -4.0f) * BoxNearness(dz);
+            if (box->state != game::Box::State::Idle) continue;
+            const float value = (box->gameColor == ColourAt(p.z) ? 1.0f : -4.0f) * BoxNearness(dz);
+            ahead.push_back({p.x - reach - 0.05f, p.x + reach + 0.05f, value, false});
         } else if (dynamic_cast<const game::Wall*>(object)) {
             const float clear = reach + 0.25f;
-            score -= ObstaclePenalty(x, p.x - clear, p.x + clear, kReach, dz);
+            ahead.push_back({p.x - clear, p.x + clear, ObstacleWeight(dz), true});
         } else if (const auto* saw = dynamic_cast<const game::Saw*>(object)) {
-            // Where the saw will be while the truck passes it.
+            // Where the saw will be while the truck passes it: each place counts.
             const float arrival = std::max(dz - kTruckFront, 0.0f) / forward;
+            const float clear = reach + 0.3f;
             for (float t = arrival - 0.35f; t <= arrival + 0.35f + 1e-3f; t += 0.175f) {
                 const float sawX = saw->state == game::Saw::State::Strafing
                                        ? game::Saw::kStrafeAmplitude *
                                              std::sin(static_cast<float>(now) + std::max(t, 0.0f) + saw->TimeOffset())
                                        : p.x;
-                const float clear = reach + 0.3f;
-                const float penalty = ObstaclePenalty(x, sawX - clear, sawX + clear, kReach, dz);
-                if (penalty > 0) {
-                    score -= penalty;
-                    break;
-                }
+                ahead.push_back({sawX - clear, sawX + clear, ObstacleWeight(dz), true});
             }
         }
     }
-    return score;
 }
 
 }  // namespace bench

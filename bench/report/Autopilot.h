@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -40,9 +41,18 @@ private:
     void Steer();
     void TapAtTheFinish();
     void BetweenLevels();
+    // A stretch of the road ahead, [left, right] in x, that draws the truck (a box of the
+    // colour it will have there: weight > 0) or repels it (other boxes, obstacles).
+    struct Feature {
+        float left, right;
+        float weight;
+        bool obstacle;  // scored by the distance to a way out, not flatly
+    };
+
     // The x the truck should head for, world units in [-kReach, kReach].
-    float ChooseLane() const;
-    float LaneScore(float x) const;
+    float ChooseLane();
+    // What lies within reach ahead of the truck, into `ahead`.
+    void GatherAhead();
     // The colour the truck will have on reaching z: its own, or that of the last gate before z.
     const game::GameColor* ColourAt(float z) const;
     void MovePointerBy(float pixels);
@@ -56,6 +66,7 @@ private:
     std::uint8_t lastState = 0;  // the flow's state at the last Drive
     int stateFrames = 0;         // frames since the flow's state last changed
     bool tapDown = false;
+    std::vector<Feature> ahead;  // kept, so a frame does not allocate once it is big enough
     int levelsFinished_ = 0;
     int victories_ = 0;
 };
