@@ -21,6 +21,8 @@ public:
     bool vibrationAllowed = true;
     // Factor on the truck's steering response, > 0 ("InputSens" in the saved preferences).
     float inputSensitivity = 1;
+    // Boxes, gates and the truck carry their colour's symbol while set ("ColorSymbols").
+    bool colorSymbols = false;
     // The physics rate the game is tuned for; the engine's fixed step is a project setting.
     std::int32_t physicsTicksPerSecond = 50;
     // Seconds a box takes to slide into its place in the tower, > 0.

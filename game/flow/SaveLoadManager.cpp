@@ -59,6 +59,7 @@ void SaveLoadManager::Load() {
     settings.vibrationAllowed = ReadFlag(prefs, kVibration, true);
     settings.inputSensitivity = ReadFloat(prefs, kInputSens, 1.0f);
     CameraHolder::instance->smoothCamera = ReadFlag(prefs, kSmoothCamera, false);
+    settings.colorSymbols = ReadFlag(prefs, kColorSymbols, false);
     flow.levelIndex = ReadInt(prefs, kLevelIndex);
     flow.highScores = ReadInt(prefs, kHighScores);
 }
@@ -74,6 +75,7 @@ void SaveLoadManager::Save() {
     prefs.SetInt(kVibration, Flag(settings.vibrationAllowed));
     prefs.SetFloat(kInputSens, settings.inputSensitivity);
     prefs.SetInt(kSmoothCamera, Flag(CameraHolder::instance->smoothCamera));
+    prefs.SetInt(kColorSymbols, Flag(settings.colorSymbols));
     prefs.SetInt(kLevelIndex, flow.levelIndex);
     prefs.SetInt(kHighScores, flow.highScores);
     prefs.Save();

@@ -3,6 +3,7 @@
 // the `color` values. They are made once from the authored [[colors]] and live with the assets.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -15,9 +16,15 @@ class Material;
 namespace game {
 
 struct GameColor {
+    // The mark every object of this colour carries while colour symbols are on; no two colours
+    // share one, so the colours stay apart for players who cannot tell the hues apart.
+    enum class Symbol : std::uint8_t { Circle = 0, Triangle = 1, Square = 2, Star = 3, Diamond = 4, Cross = 5 };
+
     std::string name;     // authored name, for tools and logs
-    engine::Color color;  // RGBA in [0, 1]: particle tints and environment colouring
+    engine::Color color;  // RGBA in [0, 1], a light tint of the material's: particles and environment
     std::shared_ptr<engine::Material> material;  // shared material that paints an object in this colour
+    Symbol symbol = Symbol::Circle;
+    std::shared_ptr<engine::Material> symbolMaterial;  // the symbol's decal, shared by every mark of this colour
 };
 
 }  // namespace game

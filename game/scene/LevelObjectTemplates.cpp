@@ -1,5 +1,8 @@
 #include "game/scene/LevelObjectTemplates.h"
 
+#include <algorithm>
+#include <optional>
+
 #include <fmt/format.h>
 
 #include "engine/core/GameObject.h"
@@ -10,6 +13,8 @@
 #include "engine/render/MeshShapes.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextLabel3D.h"
+#include "game/accessibility/ColorSymbolArt.h"
+#include "game/accessibility/ColorSymbolMark.h"
 #include "game/level/Box.h"
 #include "game/level/ColorChanger.h"
 #include "game/level/GameColor.h"
@@ -72,7 +77,22 @@ void SetExtent(LevelObject& object, Vec3 size) {
     object.CalculateHalfSize();
 }
 
-GameObject& MakeBox(Scene& scene, const LevelLooks& looks, const std::shared_ptr<engine::Mesh>& mesh) {
+// Symbol decals on the faces the camera sees: a box's back and top, a gate panel's back.
+struct SymbolDecalMeshes {
+    std::shared_ptr<engine::Mesh> boxBack, boxTop, gate;
+};
+constexpr float kSymbolFaceShare = 0.6f;  // of the smaller side of the face the symbol sits on
+constexpr float kDecalLift = 0.01f;       // off the face, so depth never hides the decal
+
+SymbolDecalMeshes MakeSymbolDecalMeshes(const LevelLooks& looks) {
+    const float back = kSymbolFaceShare * std::min(looks.boxSize.x, looks.boxSize.y);
+    const float top = kSymbolFaceShare * std::min(looks.boxSize.x, looks.boxSize.z);
+    const float gate = kSymbolFaceShare * 0.5f * std::min(looks.gateSize.x, looks.gateSize.y);
+    return {MeshShapes::Quad(back, back), MeshShapes::Plane(top, top), MeshShapes::Quad(gate, gate)};
+}
+
+GameObject& MakeBox(Scene& scene, const LevelLooks& looks, const std::shared_ptr<engine::Mesh>& mesh,
+                    const SymbolDecalMeshes& decals) {
     GameObject& object = scene.CreateObject("Box");
     Box& box = object.AddComponent<Box>();
     SetExtent(box, looks.boxSize);
@@ -82,11 +102,15 @@ GameObject& MakeBox(Scene& scene, const LevelLooks& looks, const std::shared_ptr
     box.rb = &object.AddComponent<engine::RigidBody>();
     box.rb->SetKinematic(true);
     box.SetRenderer(&AddMeshChild(object, "Body", mesh, nullptr, {0, looks.boxSize.y * 0.5f, 0}));
+    ColorSymbolMark& mark = object.AddComponent<ColorSymbolMark>();
+    mark.Follow(&box.gameColor);
+    mark.AddDecal(decals.boxBack, {0, looks.boxSize.y * 0.5f, -looks.boxSize.z * 0.5f - kDecalLift});
+    mark.AddDecal(decals.boxTop, {0, looks.boxSize.y + kDecalLift, 0});
     return object;
 }
 
 GameObject& MakeColorChanger(Scene& scene, const LevelLooks& looks, const std::shared_ptr<engine::Mesh>& frameMesh,
-                             const std::shared_ptr<engine::Mesh>& panelMesh) {
+                             const std::shared_ptr<engine::Mesh>& panelMesh, const SymbolDecalMeshes& decals) {
     const Vec3 size = looks.gateSize;
     GameObject& object = scene.CreateObject("ColorChanger");
     ColorChanger& gate = object.AddComponent<ColorChanger>();
@@ -99,6 +123,9 @@ GameObject& MakeColorChanger(Scene& scene, const LevelLooks& looks, const std::s
                                                   engine::Material::Blend::Transparent);
     engine::MeshRenderer& panel = AddMeshChild(object, "Panel", panelMesh, std::move(panelMaterial), {0, size.y * 0.5f, 0});
     panel.castShadows = false;
+    ColorSymbolMark& mark = object.AddComponent<ColorSymbolMark>();
+    mark.Follow(&gate.gameColor);
+    mark.AddDecal(decals.gate, {0, size.y * 0.5f, -kDecalLift});
 
     engine::ParticleSystem& ps = AddUpwardEmitter(object, "Particles", size.y * 0.5f);
     ps.main.startLifetime = {1.0f, 1.6f};
@@ -192,6 +219,19 @@ GameObject& MakeMultiplierZone(Scene& scene, const LevelLooks& looks, const std:
     return object;
 }
 
+// The symbol is a name of ColorSymbolArt's; its decal material is made once per colour.
+void ReadColorSymbol(ConfigReader& config, const std::string& path, GameColor& gameColor) {
+    const std::string name = config.String(path);
+    if (!config.ok()) return;
+    const std::optional<GameColor::Symbol> symbol = ColorSymbolArt::Parse(name);
+    if (!symbol) {
+        config.Fail(path, fmt::format("{}, found \"{}\"", ColorSymbolArt::AllNames(), name));
+        return;
+    }
+    gameColor.symbol = *symbol;
+    gameColor.symbolMaterial = ColorSymbolArt::DecalMaterial(*symbol);
+}
+
 }  // namespace
 
 void BuildGameColors(GameSceneContext& ctx) {
@@ -207,10 +247,16 @@ void BuildGameColors(GameSceneContext& ctx) {
         GameColor& gameColor = ctx.assets.Make<GameColor>();
         gameColor.name = config.String(path + ".name");
         gameColor.color = config.Color(path + ".color");
-        for (const GameColor* earlier : ctx.links.gameColors)
+        const engine::Color materialColor = config.Color(path + ".materialColor");
+        ReadColorSymbol(config, path + ".symbol", gameColor);
+        for (const GameColor* earlier : ctx.links.gameColors) {
             if (config.ok() && earlier->name == gameColor.name)
                 config.Fail(path + ".name", fmt::format("a name no other colour has, found \"{}\" twice", gameColor.name));
-        gameColor.material = engine::Material::Create(gameColor.color);
+            if (config.ok() && earlier->symbol == gameColor.symbol)
+                config.Fail(path + ".symbol", fmt::format("a symbol no other colour has, found \"{}\" twice",
+                                                          ColorSymbolArt::Name(gameColor.symbol)));
+        }
+        gameColor.material = engine::Material::Create(materialColor);
         gameColor.material->name = gameColor.name;
         ctx.links.gameColors.push_back(&gameColor);
     }
@@ -220,13 +266,16 @@ void RegisterLevelObjectTemplates(GameSceneContext& ctx, const LevelLooks& looks
     engine::ObjectPool& pool = ctx.scene.pool;
     const LevelLooks* l = &looks;  // lives in the assets, as long as the scene
 
+    const SymbolDecalMeshes decals = MakeSymbolDecalMeshes(looks);
     auto boxMesh = MeshShapes::BevelledBox(looks.boxSize, looks.boxBevel, 3);
-    pool.RegisterTemplate("Box", [l, boxMesh](Scene& scene) -> GameObject& { return MakeBox(scene, *l, boxMesh); });
+    pool.RegisterTemplate("Box", [l, boxMesh, decals](Scene& scene) -> GameObject& {
+        return MakeBox(scene, *l, boxMesh, decals);
+    });
 
     auto frameMesh = GateFrameMesh(looks.gateSize);
     auto panelMesh = MeshShapes::Quad(looks.gateSize.x - kGatePostWidth, looks.gateSize.y);
-    pool.RegisterTemplate("ColorChanger", [l, frameMesh, panelMesh](Scene& scene) -> GameObject& {
-        return MakeColorChanger(scene, *l, frameMesh, panelMesh);
+    pool.RegisterTemplate("ColorChanger", [l, frameMesh, panelMesh, decals](Scene& scene) -> GameObject& {
+        return MakeColorChanger(scene, *l, frameMesh, panelMesh, decals);
     });
 
     auto wallMesh = MeshShapes::BevelledBox(looks.wallSize, 0.06f);

@@ -10,7 +10,8 @@ namespace game {
 
 struct LevelLooks;
 
-// Reads [[colors]]: at least four, names unique, each a name and an RGBA colour. The colours
+// Reads [[colors]]: at least four, names and symbols unique, each a name, a light tint `color`
+// (environment, particles), the `materialColor` that paints objects and a `symbol`. The colours
 // and their materials are owned by ctx.assets; fills ctx.links.gameColors in authored order.
 void BuildGameColors(GameSceneContext& ctx);
 // Registers the five templates; the pools themselves are made by the loader at start-up.

@@ -138,14 +138,15 @@ SettingsScreen& BuildSettingsScreen(GameSceneContext& ctx, ScreenKit& kit) {
 
     GameObject& screen = kit.Screen(Layer(ctx, "SettingsScreenLayer"), "SettingsScreen", false);
     SettingsScreen& settings = screen.AddComponent<SettingsScreen>();
-    GameObject& card = Card(kit, screen, "SETTINGS", 1560);
+    GameObject& card = Card(kit, screen, "SETTINGS", 1710);
 
     settings.soundsToggle = &SwitchRow(kit, card, "Sounds", "SOUND", 210);
     settings.musicToggle = &SwitchRow(kit, card, "Music", "MUSIC", 360);
     settings.vibrationToggle = &SwitchRow(kit, card, "Vibration", "VIBRATION", 510);
     settings.smoothCameraToggle = &SwitchRow(kit, card, "SmoothCamera", "SMOOTH CAMERA", 660);
+    settings.colorSymbolsToggle = &SwitchRow(kit, card, "ColorSymbols", "COLOUR SYMBOLS", 810);
 
-    const SliderRow sens = MakeSliderRow(kit, card, "Sensitivity", "SENSITIVITY", 830, sensRange);
+    const SliderRow sens = MakeSliderRow(kit, card, "Sensitivity", "SENSITIVITY", 980, sensRange);
     settings.sensSlider = sens.slider;
     settings.sensLabel = sens.value;
     // The two ends of the sensitivity slider, named; nothing switches them.
@@ -156,7 +157,7 @@ SettingsScreen& BuildSettingsScreen(GameSceneContext& ctx, ScreenKit& kit) {
                                             kit.style.smallSize, kit.style.text, engine::TextAlign::UpperRight)
                                    .gameObject();
 
-    const SliderRow volume = MakeSliderRow(kit, card, "MusicVolume", "MUSIC VOLUME", 1100, volumeRange);
+    const SliderRow volume = MakeSliderRow(kit, card, "MusicVolume", "MUSIC VOLUME", 1250, volumeRange);
     settings.musicVolumeSlider = volume.slider;
     settings.musicVolumeLabel = volume.value;
 
@@ -165,6 +166,7 @@ SettingsScreen& BuildSettingsScreen(GameSceneContext& ctx, ScreenKit& kit) {
     settings.musicToggle->onValueChanged.AddListener([s](bool on) { s->ChangeToggle_Music(on); });
     settings.vibrationToggle->onValueChanged.AddListener([s](bool on) { s->ChangeToggle_Vibration(on); });
     settings.smoothCameraToggle->onValueChanged.AddListener([s](bool on) { s->ChangeToggle_SmoothCamera(on); });
+    settings.colorSymbolsToggle->onValueChanged.AddListener([s](bool on) { s->ChangeToggle_ColorSymbols(on); });
     settings.sensSlider->onValueChanged.AddListener([s](float) { s->ChangeSlider_Sensitivity(); });
     settings.musicVolumeSlider->onValueChanged.AddListener([s](float) { s->ChangeSlider_MusicVolume(); });
 

@@ -8,6 +8,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/MeshShapes.h"
+#include "game/accessibility/ColorSymbolMark.h"
 #include "game/level/GameColor.h"
 #include "game/scene/LevelLooks.h"
 #include "game/truck/ClickReceiver.h"
@@ -45,6 +46,8 @@ constexpr float kWheelX = 0.55f;
 constexpr float kFrontAxleZ = 0.35f;
 constexpr float kRearAxleZ = -0.6f;
 constexpr float kHubRadius = 0.1f;
+constexpr float kSymbolSize = 0.5f;  // side of the colour symbol on the fork and the chassis's back
+constexpr float kDecalLift = 0.01f;
 
 struct TruckLooks {
     std::shared_ptr<engine::Material> paint, cab, window, steel, tyre, hub;
@@ -66,6 +69,16 @@ TruckLooks ReadLooks(ConfigReader& config, const SceneLinks& links) {
 
 // A wheel pivot on its axle; the tyre is a cylinder laid on its side so that it rolls about the
 // pivot's x axis, with a hub disc on each face.
+// The truck's colour symbol on the fork (seen while the tower is empty) and on the back of the
+// chassis (always in the camera's view); both ride on the body.
+void AddTruckSymbolMark(GameObject& body, Player& player) {
+    ColorSymbolMark& mark = body.AddComponent<ColorSymbolMark>();
+    mark.Follow(&player.gameColor);
+    mark.AddDecal(MeshShapes::Plane(kSymbolSize, kSymbolSize), kForkCenter + Vec3(0, kForkSize.y * 0.5f + kDecalLift, 0));
+    mark.AddDecal(MeshShapes::Quad(kSymbolSize, kSymbolSize),
+                  kChassisCenter + Vec3(0, 0, -kChassisSize.z * 0.5f - kDecalLift));
+}
+
 GameObject& MakeWheel(GameObject& parent, const char* name, Vec3 axle, const TruckLooks& looks) {
     engine::Scene& scene = parent.scene();
     GameObject& pivot = scene.CreateObject(name, &parent);
@@ -139,6 +152,7 @@ Player& BuildTruck(GameSceneContext& ctx) {
     GameObject& base = scene.CreateObject("TowerBasePoint", &fork.gameObject());
     base.transform().SetLocalPosition({0, kForkSize.y * 0.5f, 0});
     player.towerBasePoint = &base.transform();
+    AddTruckSymbolMark(body, player);
 
     player.wheels = {
         &MakeWheel(root, "Wheel FL", {-kWheelX, kWheelRadius, kFrontAxleZ}, looks),

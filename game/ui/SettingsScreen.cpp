@@ -18,6 +18,7 @@ void SettingsScreen::InitialSetup() {
     SetupToggle_Music();
     SetupToggle_Vibration();
     SetupToggle_SmoothCamera();
+    SetupToggle_ColorSymbols();
     SetupSlider_Sensitivity();
     SetupSlider_MusicVolume();
 }
@@ -67,6 +68,12 @@ void SettingsScreen::ChangeSlider_MusicVolume() {
 }
 
 void SettingsScreen::ChangeToggle_SmoothCamera(bool enabled) { CameraHolder::instance->smoothCamera = enabled; }
+
+void SettingsScreen::SetupToggle_ColorSymbols() {
+    colorSymbolsToggle->SetIsOnWithoutNotify(GameSettings::instance->colorSymbols);
+}
+
+void SettingsScreen::ChangeToggle_ColorSymbols(bool enabled) { GameSettings::instance->colorSymbols = enabled; }
 
 void SettingsScreen::RefreshSensLabel() { sensLabel->text = FormatSettingValue(GameSettings::instance->inputSensitivity); }
 

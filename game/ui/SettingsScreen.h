@@ -1,5 +1,5 @@
 // The player's settings: sound effects, music and vibration on or off, the music volume, the
-// steering sensitivity and the smooth camera. The controls mirror the live settings once at
+// steering sensitivity, the smooth camera and the colour symbols. The controls mirror the live settings once at
 // start-up; from then on every change goes straight into the live value the rest of the game
 // reads. The screen never writes the preferences store: the next save (after a won level, at
 // quit) stores what it changed.
@@ -37,6 +37,7 @@ public:
     engine::Slider* musicVolumeSlider = nullptr;
     engine::TextLabel* musicVolumeLabel = nullptr;
     engine::Toggle* smoothCameraToggle = nullptr;
+    engine::Toggle* colorSymbolsToggle = nullptr;
 
     // Once at start-up, after the saved settings are loaded: every control takes its live value
     // (without telling its change handler), then the labels are written.
@@ -45,6 +46,7 @@ public:
     void SetupToggle_Music();
     void SetupToggle_Vibration();
     void SetupToggle_SmoothCamera();
+    void SetupToggle_ColorSymbols();
     void SetupSlider_Sensitivity();
     void SetupSlider_MusicVolume();
 
@@ -56,6 +58,7 @@ public:
     void ChangeSlider_Sensitivity();
     void ChangeSlider_MusicVolume();
     void ChangeToggle_SmoothCamera(bool enabled);
+    void ChangeToggle_ColorSymbols(bool enabled);
 
     void RefreshSensLabel();
     // Shows the volume read back from the music source, so it is always what the source holds.

@@ -1,0 +1,44 @@
+// Shows the symbol of an object's game colour on decals laid over its faces, while the player's
+// "Colour symbols" setting is on (GameSettings::colorSymbols). It follows the owner's colour
+// field, so whatever repaints the owner (a gate, the tower, the pool) needs to know nothing of it;
+// the decals change at the next frame, before anything is drawn.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+class Mesh;
+class MeshRenderer;
+}  // namespace engine
+
+namespace game {
+
+struct GameColor;
+
+class ColorSymbolMark final : public engine::Component {
+public:
+    // The owner's colour field; it must outlive this mark (it lives on the same object).
+    void Follow(GameColor* const* colorField) { source = colorField; }
+    // A decal child at `localPosition` of this object, unlit, casting no shadow, hidden until shown.
+    // The mesh faces the way it is to be seen (a quad faces -z, a plane +y).
+    engine::MeshRenderer& AddDecal(std::shared_ptr<engine::Mesh> mesh, engine::Vec3 localPosition);
+
+    const std::vector<engine::MeshRenderer*>& Decals() const { return decals; }
+    // Whether the decals show now: the setting is on and the owner has a colour.
+    bool Shown() const;
+
+    void OnActivated() override { Refresh(); }
+    void FrameUpdate() override { Refresh(); }
+
+private:
+    void Refresh();
+
+    GameColor* const* source = nullptr;
+    std::vector<engine::MeshRenderer*> decals;
+};
+
+}  // namespace game

@@ -1,0 +1,89 @@
+// The authored palette under the common colour-vision deficiencies: every pair of material
+// colours stays clearly apart for protanopes, deuteranopes and tritanopes, and each colour's
+// environment tint is a light tint of its material colour.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "game/accessibility/ColorVision.h"
+#include "engine/render/Material.h"
+#include "game/level/GameColor.h"
+#include "game/level/LevelScene.h"
+
+namespace {
+
+using accessibility_test::DeltaE2000;
+using accessibility_test::Rgb;
+using accessibility_test::Simulate;
+using accessibility_test::ToLab;
+using accessibility_test::Vision;
+
+// CIEDE2000 of 20 or more reads as a different colour at a glance, not only side by side.
+constexpr double kMinimumDifference = 20;
+constexpr Vision kVisions[] = {Vision::Normal, Vision::Protanopia, Vision::Deuteranopia, Vision::Tritanopia};
+
+double DifferenceAs(Vision vision, Rgb p, Rgb q) { return DeltaE2000(ToLab(Simulate(p, vision)), ToLab(Simulate(q, vision))); }
+
+TEST(ColorVision, DifferenceMatchesPublishedPairsAndSimulationLosesTheRightAxis) {
+    // Pairs 1, 7 and 17 of Sharma, Wu and Dalal's CIEDE2000 test data.
+    EXPECT_NEAR(DeltaE2000({50, 2.6772, -79.7751}, {50, 0, -82.7485}), 2.0425, 1e-4);
+    EXPECT_NEAR(DeltaE2000({50, 0, 0}, {50, -1, 2}), 2.3669, 1e-4);
+    EXPECT_NEAR(DeltaE2000({50, 2.5, 0}, {73, 25, -18}), 27.1492, 1e-4);
+
+    // Greys look the same to everyone.
+    for (Vision vision : kVisions) {
+        const Rgb grey = Simulate({0.5, 0.5, 0.5}, vision);
+        EXPECT_NEAR(grey.r, 0.5, 0.01);
+        EXPECT_NEAR(grey.g, 0.5, 0.01);
+        EXPECT_NEAR(grey.b, 0.5, 0.01);
+    }
+    // Pairs clearly apart to normal sight that one deficiency merges and another keeps apart:
+    // the palette's former blue and purple, and a yellow and a pink.
+    const struct {
+        Rgb p, q;
+        Vision merges, keeps;
+    } pairs[] = {
+        {{0.20, 0.50, 0.96}, {0.64, 0.36, 0.92}, Vision::Deuteranopia, Vision::Tritanopia},
+        {{0.20, 0.50, 0.96}, {0.64, 0.36, 0.92}, Vision::Protanopia, Vision::Tritanopia},
+        {{0.95, 0.80, 0.55}, {0.95, 0.70, 0.80}, Vision::Tritanopia, Vision::Deuteranopia},
+    };
+    for (const auto& pair : pairs) {
+        EXPECT_GT(DifferenceAs(Vision::Normal, pair.p, pair.q), kMinimumDifference);
+        EXPECT_LT(DifferenceAs(pair.merges, pair.p, pair.q), 10);
+        EXPECT_GT(DifferenceAs(pair.keeps, pair.p, pair.q), kMinimumDifference);
+    }
+}
+
+TEST(ColorVision, AuthoredMaterialColoursStayApartUnderEveryDeficiency) {
+    level_testing::LevelScene s;
+    std::vector<Rgb> palette;
+    for (const game::GameColor* color : s.colors()) {
+        const engine::Color c = color->material->baseColor();
+        palette.push_back({c.r, c.g, c.b});
+    }
+    ASSERT_GE(palette.size(), 5u);
+    for (Vision vision : kVisions)
+        for (std::size_t i = 0; i < palette.size(); ++i)
+            for (std::size_t j = i + 1; j < palette.size(); ++j)
+                EXPECT_GE(DifferenceAs(vision, palette[i], palette[j]), kMinimumDifference)
+                    << s.colors()[i]->name << " and " << s.colors()[j]->name << " under vision "
+                    << static_cast<int>(vision);
+}
+
+// The sky and the sea take `color`: the material colour moved one common share toward white.
+TEST(ColorVision, EnvironmentColourIsALightTintOfTheMaterialColour) {
+    level_testing::LevelScene s;
+    for (const game::GameColor* color : s.colors()) {
+        const engine::Color m = color->material->baseColor();
+        const engine::Color t = color->color;
+        const float share = (t.r + t.g + t.b - m.r - m.g - m.b) / (3 - m.r - m.g - m.b);
+        EXPECT_GE(share, 0.3f) << color->name;
+        EXPECT_LE(share, 0.8f) << color->name;
+        for (const auto& [tint, material] : {std::pair{t.r, m.r}, std::pair{t.g, m.g}, std::pair{t.b, m.b}})
+            EXPECT_NEAR(tint, material + share * (1 - material), 0.01f) << color->name;
+    }
+}
+
+}  // namespace
