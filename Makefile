@@ -90,7 +90,8 @@ bench: deps
 # The long run in full: the greedy bot plays SOAK_LEVELS levels under AddressSanitizer and
 # UBSan, and the run's soak report (pool sizes, non-finite positions, resident memory at the
 # baseline level and at the end) must show no growth and nothing from a sanitizer. `make test`
-# runs a short form of the same test.
+# runs a short form of the same test. A small quarantine of freed memory lets it fill up well
+# before the baseline level, so its growth is not mistaken for the game's.
 SOAK_LEVELS ?= 1000
 
 .PHONY: soak
@@ -98,5 +99,5 @@ SOAK_LEVELS ?= 1000
 soak: deps
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS) --target huehauler test_robustness
-	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=8 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ALSOFT_DRIVERS=null HUEHAULER_SOAK_LEVELS=$(SOAK_LEVELS) build-asan/tests/test_robustness --gtest_filter='Soak.*'
