@@ -1,0 +1,154 @@
+// Colour symbols in the authored scene: one distinct symbol per colour, drawn on boxes, gate
+// panels and the truck only while the player's setting is on, following every repaint, and the
+// setting saved under its own key.
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Preferences.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Toggle.h"
+#include "game/accessibility/ColorSymbolMark.h"
+#include "game/flow/GameSettings.h"
+#include "game/level/Box.h"
+#include "game/level/ColorChanger.h"
+#include "game/level/GameColor.h"
+#include "game/level/Level.h"
+#include "game/level/LevelScene.h"
+#include "game/truck/Player.h"
+#include "game/ui/SettingsScreen.h"
+#include "support/TestGame.h"
+
+namespace {
+
+using game::ColorSymbolMark;
+using game::GameColor;
+using testing_support::TestGame;
+
+const ColorSymbolMark& MarkOf(const engine::GameObject& object) {
+    const auto* mark = object.GetComponent<ColorSymbolMark>();
+    if (!mark) throw std::runtime_error(object.name() + " has no colour symbol mark");
+    return *mark;
+}
+
+// Every decal of the mark shows `color`'s symbol, or none shows.
+void ExpectShows(const ColorSymbolMark& mark, const GameColor* color) {
+    ASSERT_FALSE(mark.Decals().empty());
+    for (const engine::MeshRenderer* decal : mark.Decals()) {
+        EXPECT_EQ(decal->enabled(), color != nullptr);
+        if (color) {
+            EXPECT_EQ(decal->sharedMaterial, color->symbolMaterial);
+        }
+    }
+}
+
+TEST(ColorSymbols, EveryColourHasADistinctSymbolAndItsOwnDrawing) {
+    level_testing::LevelScene s;
+    std::set<GameColor::Symbol> symbols;
+    std::set<std::vector<std::uint8_t>> drawings;
+    for (const GameColor* color : s.colors()) {
+        symbols.insert(color->symbol);
+        ASSERT_TRUE(color->symbolMaterial) << color->name;
+        const auto texture = color->symbolMaterial->GetTexture(engine::Material::kBaseMap);
+        ASSERT_TRUE(texture) << color->name;
+        drawings.insert(texture->pixels());
+        const int mid = texture->width() / 2;
+        EXPECT_EQ(texture->GetPixel(mid, mid), engine::Color::White()) << color->name << ": a white shape";
+        EXPECT_EQ(texture->GetPixel(0, 0).a, 0) << color->name << ": on a clear ground";
+        EXPECT_EQ(color->symbolMaterial->blend, engine::Material::Blend::Transparent);
+    }
+    EXPECT_EQ(symbols.size(), s.colors().size());
+    EXPECT_EQ(drawings.size(), s.colors().size());
+}
+
+TEST(ColorSymbols, BrokenSymbolsNameTheirKey) {
+    const std::string scene = level_testing::ReadAsset("scene.toml");
+    std::string duplicate = scene;
+    duplicate.replace(duplicate.find("symbol = \"Triangle\""), std::string("symbol = \"Triangle\"").size(),
+                      "symbol = \"Circle\"");
+    std::string missing = scene;
+    const std::size_t first = missing.find("symbol = ");
+    missing.erase(first, missing.find('\n', first) + 1 - first);
+    const struct {
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {duplicate, "scene.toml: colors[1].symbol: expected a symbol no other colour has, found \"Circle\" twice"},
+        {level_testing::LevelScene::Replace(scene, "symbol", "\"Hexagon\""),
+         "scene.toml: colors[0].symbol: expected Circle, Triangle, Square, Star, Diamond or Cross, found \"Hexagon\""},
+        {missing, "scene.toml: colors[0].symbol:"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        try {
+            level_testing::LevelScene s({}, c.text);
+        } catch (const std::runtime_error& e) {
+            error = e.what();
+        }
+        EXPECT_EQ(error.rfind(c.message, 0), 0u) << "got: " << error;
+    }
+}
+
+TEST(ColorSymbols, ShownOnBoxesGatesAndTheTruckOnlyWhileTheSettingIsOn) {
+    TestGame game;
+    const game::Level& level = *game.links().level;
+    game::Player& truck = *game.links().player;
+    game::Box& box = *level.boxes.front();
+    game::ColorChanger& gate = game.TakeFromPool<game::ColorChanger>("ColorChanger");
+    const std::vector<GameColor*>& colors = game.links().gameColors;
+    gate.ApplyGameColor(colors[1]);
+    game.Frames(1);
+
+    ASSERT_FALSE(game.settings().colorSymbols) << "off by default";
+    ASSERT_FALSE(game::SettingsScreen::instance->colorSymbolsToggle->isOn());
+    for (const engine::GameObject* object : {&box.gameObject(), &gate.gameObject(), &*truck.Body()})
+        ExpectShows(MarkOf(*object), nullptr);
+
+    game::SettingsScreen::instance->colorSymbolsToggle->SetIsOn(true);
+    game.Frames(1);
+    ExpectShows(MarkOf(box.gameObject()), box.gameColor);
+    ExpectShows(MarkOf(gate.gameObject()), colors[1]);
+    ExpectShows(MarkOf(*truck.Body()), truck.gameColor);
+
+    // A repaint, as a gate gives the truck and its tower a new colour, changes the symbol too.
+    GameColor* other = truck.gameColor == colors[2] ? colors[3] : colors[2];
+    box.ApplyGameColor(other);
+    truck.ApplyGameColor(other);
+    game.Frames(1);
+    ExpectShows(MarkOf(box.gameObject()), other);
+    ExpectShows(MarkOf(*truck.Body()), other);
+
+    game::SettingsScreen::instance->colorSymbolsToggle->SetIsOn(false);
+    game.Frames(1);
+    EXPECT_FALSE(game.settings().colorSymbols);
+    ExpectShows(MarkOf(box.gameObject()), nullptr);
+    ExpectShows(MarkOf(*truck.Body()), nullptr);
+}
+
+TEST(ColorSymbols, SettingIsSavedUnderItsOwnKeyAndRestoredAtStartUp) {
+    const std::string folder = testing_support::MakeTemporaryFolder();
+    TestGame::Options options;
+    options.dataFolder = folder;
+    {
+        TestGame game(options);
+        game::SettingsScreen::instance->colorSymbolsToggle->SetIsOn(true);
+        game.scene().Quit();
+    }
+    engine::Preferences stored;
+    stored.SetFolder(folder);
+    stored.Load();
+    EXPECT_EQ(stored.FindInt("ColorSymbols"), 1);
+
+    TestGame again(options);
+    EXPECT_TRUE(again.settings().colorSymbols);
+    EXPECT_TRUE(game::SettingsScreen::instance->colorSymbolsToggle->isOn());
+    testing_support::RemoveFolder(folder);
+}
+
+}  // namespace
