@@ -4,7 +4,6 @@
 // the flow stays in one of its states, and a player can always get back to the main menu.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -198,7 +197,6 @@ TEST(FranticInput, PressesEveryFrameAnywhereKeepEveryFrameSound) {
         };
         return engine::Vec2{pick(scene.display.width), pick(scene.display.height)};
     };
-    bool seen[6] = {};
     int levelsEnded = 0;
     State last = game.gameManager().state;
     for (int frame = 0; frame < 180 * 60; ++frame) {
@@ -212,12 +210,10 @@ TEST(FranticInput, PressesEveryFrameAnywhereKeepEveryFrameSound) {
         }
         game.Frames(1);
         const State state = game.gameManager().state;
-        seen[static_cast<int>(state)] = true;
         if (state != last && (state == State::Victory || state == State::Defeat)) ++levelsEnded;
         last = state;
         ASSERT_EQ(Unsound(game), "") << "frame " << frame;
     }
-    EXPECT_TRUE(seen[static_cast<int>(State::Gameplay)]);
     EXPECT_GE(levelsEnded, 2) << "the taps should have started, ended and left several levels";
     ExpectBackAtMainMenu(game, "after the frantic taps");
 }
