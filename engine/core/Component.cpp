@@ -30,6 +30,7 @@ void Component::SetEnabled(bool enabled) {
 // told it runs (added this frame, stopped before the next frame start told it).
 void Component::NotifyRunning() {
     const bool running = isActiveAndEnabled();
+    scene().MarkRunning(*this, running);
     if (!running) {
         StopAllRoutines();
         scene().routines.CancelInvokes(this);

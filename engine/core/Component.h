@@ -12,6 +12,7 @@
 //   DrawOverlay      the immediate-mode overlay pass, after the UI
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "engine/core/Routine.h"
@@ -65,6 +66,7 @@ private:
     void NotifyRunning();
 
     GameObject* owner = nullptr;
+    std::uint32_t sceneSlot = 0;  // where the scene keeps it, in creation order
     bool enabled_ = true;
     bool begun = false;
     bool toldRunning = false;

@@ -36,27 +36,48 @@ GameObject* Scene::Find(std::string_view name) const {
 }
 
 void Scene::Register(Component* c) {
+    const bool running = c->isActiveAndEnabled();
+    c->sceneSlot = static_cast<std::uint32_t>(components.size());
     components.push_back(c);
+    runningMarks.push_back(running);
     awaitingBegin.push_back(c);
+    if (running) beginDue = true;
 }
 
 void Scene::Unregister(Component* c) {
-    auto it = std::find(components.begin(), components.end(), c);
-    if (it != components.end()) {
-        *it = nullptr;
+    if (c->sceneSlot < components.size() && components[c->sceneSlot] == c) {
+        components[c->sceneSlot] = nullptr;
+        runningMarks[c->sceneSlot] = 0;
         hasNullComponents = true;
     }
     auto waiting = std::find(awaitingBegin.begin(), awaitingBegin.end(), c);
     if (waiting != awaitingBegin.end()) *waiting = nullptr;
 }
 
-// Only components that have not begun are looked at: after start-up these are the pooled
-// objects not yet taken, so the frame does not walk every component for this.
+void Scene::MarkRunning(const Component& c, bool running) {
+    if (c.sceneSlot < components.size() && components[c.sceneSlot] == &c) runningMarks[c.sceneSlot] = running;
+    if (running && !c.begun) beginDue = true;
+}
+
+// Only components that have not begun are looked at, and only in a frame after one of them may
+// have started running: after start-up these are the pooled objects not yet taken, so most
+// frames skip the walk.
 void Scene::BeginNewComponents() {
     if (hasNullComponents) {
-        components.erase(std::remove(components.begin(), components.end(), nullptr), components.end());
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < components.size(); ++i) {
+            if (!components[i]) continue;
+            components[kept] = components[i];
+            runningMarks[kept] = runningMarks[i];
+            components[kept]->sceneSlot = static_cast<std::uint32_t>(kept);
+            ++kept;
+        }
+        components.resize(kept);
+        runningMarks.resize(kept);
         hasNullComponents = false;
     }
+    if (!beginDue) return;
+    beginDue = false;  // a Begin that switches on a component passed already asks for the next frame
     // A Begin may add components (the first canvas adds the UI input); they begin in this same
     // pass, so the size is read anew on every round.
     for (std::size_t i = 0; i < awaitingBegin.size(); ++i) {

@@ -9,6 +9,7 @@
 // Rendering (5) and pacing (6) belong to the platform loop that calls Frame.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,8 +78,11 @@ public:
     // start, so it never gets a PhysicsStep or FrameUpdate before its Begin.
     template <class F>
     void ForEachRunning(F&& f) {
+        // The marks pass over the many pooled components waiting out of sight without reading
+        // them; the component's own state still decides, as a hook may change it mid-pass.
         const std::size_t n = components.size();
         for (std::size_t i = 0; i < n; ++i) {
+            if (!runningMarks[i]) continue;
             Component* c = components[i];
             if (c && c->begun && c->isActiveAndEnabled()) f(*c);
         }
@@ -104,12 +108,16 @@ private:
     friend class Component;
     void Register(Component* c);
     void Unregister(Component* c);
+    // Told by the component whenever it may have started or stopped running.
+    void MarkRunning(const Component& c, bool running);
     void BeginNewComponents();
 
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<Component*> components;  // creation order; destroyed ones are null until compacted
+    std::vector<std::uint8_t> runningMarks;  // one per entry of components: it runs now
     std::vector<Component*> awaitingBegin;  // registered, not begun yet; creation order
     bool hasNullComponents = false;
+    bool beginDue = false;  // a component waiting for its Begin may run now
     double accumulator = 0;
     PhysicsSimulation* physics = nullptr;
     Haptics* haptics_ = nullptr;
