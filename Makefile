@@ -101,3 +101,15 @@ soak: deps
 	@cmake --build --preset asan -j $(JOBS) --target huehauler test_robustness
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=8 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ALSOFT_DRIVERS=null HUEHAULER_SOAK_LEVELS=$(SOAK_LEVELS) build-asan/tests/test_robustness --gtest_filter='Soak.*'
+
+# Installs the program, its assets, the menu entry and the icon under PREFIX (bin/huehauler,
+# share/huehauler/, share/applications/, share/icons/hicolor/): `make install PREFIX=~/.local`
+# needs no root. DESTDIR= stages the same tree for a package.
+PREFIX ?= /usr/local
+
+.PHONY: install
+
+install: build
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+	@command -v update-desktop-database >/dev/null && update-desktop-database -q $(PREFIX)/share/applications 2>/dev/null || true
+	@command -v gtk-update-icon-cache >/dev/null && gtk-update-icon-cache -q -t $(PREFIX)/share/icons/hicolor 2>/dev/null || true
