@@ -73,7 +73,13 @@ std::string CheckFolder(const std::string& folder, int oldest, int newest, int& 
     engine::Preferences expected;
     stored = prefs.GetInt("LevelIndex", -1);
     WriteSettings(expected, stored);
-    if (prefs.values() != expected.values() || stored < oldest || stored > newest)
+    // Keys the game adds beside these may be there; these must all be as written.
+    bool same = stored >= oldest && stored <= newest;
+    for (const auto& [key, value] : expected.values()) {
+        const auto found = prefs.values().find(key);
+        same = same && found != prefs.values().end() && found->second == value;
+    }
+    if (!same)
         return "prefs.toml holds something else than LevelIndex = HighScores in [" + std::to_string(oldest) + ", " +
                std::to_string(newest) + "] with the settings as they were:\n" + prefs.Serialize();
     return {};
