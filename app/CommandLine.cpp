@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -101,8 +102,15 @@ const std::vector<Option>& Options() {
              o.sceneFile = std::string(a);
              return !a.empty();
          }},
-        {"--levels", "FILE", "read the levels' zone sequences from FILE instead of assets/levels.toml",
+        // A whole number is a count of levels for --simulate; a file named like one is "./10".
+        {"--levels", "FILE|K",
+         "read the levels' zone sequences from FILE instead of assets/levels.toml; with --simulate, a whole "
+         "number K >= 1 is how many levels to play",
          [](LaunchOptions& o, std::string_view a) {
+             if (const std::optional<std::uint64_t> count = ParseUnsigned(a)) {
+                 o.levelCount = static_cast<int>(std::min<std::uint64_t>(*count, INT_MAX));
+                 return *count >= 1;
+             }
              o.levelsFile = std::string(a);
              return !a.empty();
          }},
@@ -117,6 +125,45 @@ const std::vector<Option>& Options() {
          [](LaunchOptions& o, std::string_view a) {
              o.pattern = std::string(a);
              return a == "prebuilt" || a == "test" || a == "random";
+         }},
+        {"--simulate", "", "with --headless: a bot plays --levels K levels in a row, one JSON result line each",
+         [](LaunchOptions& o, std::string_view) { return o.simulate = true; }},
+        {"--bot", "NAME", "with --simulate or --balance: greedy (steers for its colour, taps fast) or idle",
+         [](LaunchOptions& o, std::string_view a) {
+             o.bot = std::string(a);
+             return a == "greedy" || a == "idle";
+         }},
+        {"--record", "FILE", "in a window or with --simulate: write every input event of the run to FILE",
+         [](LaunchOptions& o, std::string_view a) {
+             o.record = std::string(a);
+             return !a.empty();
+         }},
+        {"--replay", "FILE", "play a --record file back headless, printing the same JSON result lines",
+         [](LaunchOptions& o, std::string_view a) {
+             o.replay = std::string(a);
+             return !a.empty();
+         }},
+        {"--balance", "", "with --headless: the greedy bot's win rate, score and time per level index",
+         [](LaunchOptions& o, std::string_view) { return o.balance = true; }},
+        {"--levels-from", "A", "with --balance: the first level index (a whole number >= 0)",
+         [](LaunchOptions& o, std::string_view a) {
+             o.levelsFrom = ParseInt(a);
+             return o.levelsFrom && *o.levelsFrom >= 0;
+         }},
+        {"--levels-to", "B", "with --balance: the last level index (a whole number >= A)",
+         [](LaunchOptions& o, std::string_view a) {
+             o.levelsTo = ParseInt(a);
+             return o.levelsTo && *o.levelsTo >= 0;
+         }},
+        {"--runs", "N", "with --balance: runs per level index (a whole number >= 1)",
+         [](LaunchOptions& o, std::string_view a) {
+             o.runs = ParseInt(a);
+             return o.runs && *o.runs >= 1;
+         }},
+        {"--out", "DIR", "with --balance: write balance.svg and balance.csv into DIR instead of the current folder",
+         [](LaunchOptions& o, std::string_view a) {
+             o.outDir = std::string(a);
+             return !a.empty();
          }},
         {"--debug-save-loop", "N",
          "with --headless: save progress N times (0: until killed), LevelIndex and HighScores one higher "

@@ -4,9 +4,12 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/Balance.h"
 #include "app/DemoScene.h"
 #include "app/DumpLevel.h"
 #include "app/GameApp.h"
+#include "app/Replay.h"
+#include "app/Simulate.h"
 #include "app/Version.h"
 #include "app/WindowLoop.h"
 #include "engine/core/Log.h"
@@ -58,6 +61,7 @@ int RunInWindow(const app::LaunchOptions& options, const char* programPath) {
         std::fprintf(stderr, "huehauler: %s\n", failed->c_str());
         return app::kExitBadAuthoredData;
     }
+    if (!options.record.empty() && !app::StartRecording(options, game)) return app::kExitBadRequest;
     return window->Run(game.scene());
 }
 
@@ -80,6 +84,9 @@ int main(int argc, char** argv) {
     }
     if (options.seed) engine::Random::Global().Seed(*options.seed);
     if (options.dumpLevel) return app::DumpLevel(options, argv[0]);
+    if (options.simulate) return app::Simulate(options, argv[0]);
+    if (!options.replay.empty()) return app::PlayReplay(options, argv[0]);
+    if (options.balance) return app::Balance(options, argv[0]);
     if (options.headless) return RunHeadless(options, argv[0]);
     return RunInWindow(options, argv[0]);
 }
