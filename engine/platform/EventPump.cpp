@@ -1,6 +1,7 @@
 #include "engine/platform/EventPump.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include <SDL.h>
@@ -30,6 +31,26 @@ std::optional<Key> KeyOf(SDL_Keycode code) {
 
 }  // namespace
 
+EventPump::~EventPump() {
+    for (SDL_GameController* controller : controllers) SDL_GameControllerClose(controller);
+    if (controllersStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void EventPump::OpenController(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex)) return;
+    if (SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex)) controllers.push_back(controller);
+}
+
+void EventPump::CloseController(std::int32_t instanceId) {
+    for (auto it = controllers.begin(); it != controllers.end(); ++it)
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == instanceId) {
+            SDL_GameControllerClose(*it);
+            controllers.erase(it);
+            virtualPointer.SetStick(0);
+            return;
+        }
+}
+
 void EventPump::SetSizes(glm::ivec2 windowPoints, glm::ivec2 drawablePixels) {
     windowSize = glm::max(windowPoints, glm::ivec2(1));
     drawableSize = glm::max(drawablePixels, glm::ivec2(1));
@@ -47,6 +68,8 @@ Vec2 EventPump::ToPixels(float x, float y) const {
 }
 
 void EventPump::Poll(Scene& scene, const Window& window) {
+    // Controllers already plugged in arrive as "added" events once the subsystem starts.
+    if (!controllersStarted) controllersStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     SetSizes(window.windowSize(), window.drawableSize());
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -55,6 +78,9 @@ void EventPump::Poll(Scene& scene, const Window& window) {
         Handle(event, scene.input);
     }
     UpdateDisplay(scene.display);
+    // The last frame's length stands in for this one's, which is not known yet.
+    const float seconds = std::min(scene.time.unscaledDeltaTime, scene.time.maximumDeltaTime);
+    virtualPointer.Update(scene.input, scene.display, seconds, mouseDown || primaryFinger.has_value());
 }
 
 void EventPump::Handle(const SDL_Event& e, Input& input) {
@@ -76,6 +102,7 @@ void EventPump::Handle(const SDL_Event& e, Input& input) {
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || primaryFinger) break;
             mouseDown = true;
+            virtualPointer.Yield(input);
             input.PressPointer(ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             break;
         case SDL_MOUSEBUTTONUP:
@@ -92,6 +119,7 @@ void EventPump::Handle(const SDL_Event& e, Input& input) {
         case SDL_FINGERDOWN:
             if (primaryFinger || mouseDown) break;
             primaryFinger = static_cast<std::int64_t>(e.tfinger.fingerId);
+            virtualPointer.Yield(input);
             input.PressPointer({e.tfinger.x * drawable.x, e.tfinger.y * drawable.y});
             break;
         case SDL_FINGERMOTION:
@@ -110,6 +138,21 @@ void EventPump::Handle(const SDL_Event& e, Input& input) {
             break;
         case SDL_KEYUP:
             if (auto k = KeyOf(e.key.keysym.sym)) input.ReleaseKey(*k);
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            OpenController(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            CloseController(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+                const float x = std::max(static_cast<float>(e.caxis.value) / 32767.0f, -1.0f);
+                virtualPointer.SetStick(std::fabs(x) < kStickDeadZone ? 0.0f : x);
+            }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) virtualPointer.Tap();
             break;
         default:
             break;

@@ -24,7 +24,7 @@ struct GameColor {
     engine::Color color;  // RGBA in [0, 1], a light tint of the material's: particles and environment
     std::shared_ptr<engine::Material> material;  // shared material that paints an object in this colour
     Symbol symbol = Symbol::Circle;
-    std::shared_ptr<engine::Material> symbolMaterial;  // the symbol's decal, shared by every mark of this colour
+    std::shared_ptr<engine::Material> symbolMaterial = nullptr;  // the symbol's decal, shared by every mark of this colour
 };
 
 }  // namespace game
