@@ -51,25 +51,50 @@ engine::ParticleSystem::Range Between(ConfigReader& config, const std::string& p
     return {min, max};
 }
 
-// A vertical wash, lighter toward the horizon; the sprite's colour tints it.
+// The backdrop is centred on the horizon: its upper half runs from the horizon's colour (the
+// sprite's tint) to zenithShade of it at the top, quickly at first as a real sky does; its lower
+// half, behind the sea, keeps the horizon's colour.
 std::shared_ptr<engine::Texture> SkyTexture(float zenithShade) {
     auto texture = std::make_shared<engine::Texture>(1, kSkyTexturePixels);
     for (int y = 0; y < kSkyTexturePixels; ++y) {
-        const float up = 1 - static_cast<float>(y) / (kSkyTexturePixels - 1);  // row 0 is the top
+        const float fromTop = static_cast<float>(y) / (kSkyTexturePixels - 1);  // row 0 is the top
+        const float up = std::sqrt(std::clamp(1 - 2 * fromTop, 0.0f, 1.0f));
         const float shade = 1 + (zenithShade - 1) * up;
         texture->SetPixel(0, y, {shade, shade, shade, 1});
     }
     return texture;
 }
 
-// A soft round puff, opaque in the middle and fading to nothing at the rim.
+// The haze over the horizon: opaque at the bottom, fading out toward the top.
+std::shared_ptr<engine::Texture> HazeTexture() {
+    auto texture = std::make_shared<engine::Texture>(1, kSkyTexturePixels);
+    for (int y = 0; y < kSkyTexturePixels; ++y) {
+        const float fromBottom = 1 - static_cast<float>(y) / (kSkyTexturePixels - 1);
+        const float alpha = 1 - std::clamp(fromBottom * 1.6f - 0.3f, 0.0f, 1.0f);
+        texture->SetPixel(0, y, {1, 1, 1, alpha * alpha * (3 - 2 * alpha)});
+    }
+    return texture;
+}
+
+// A lumpy puff: a few overlapping soft blobs, so its slow turn reads as billowing rather than a
+// disc spinning. Transparent at the rim.
 std::shared_ptr<engine::Texture> CloudTexture() {
+    struct Blob {
+        float x, y, radius;  // fractions of the texture
+    };
+    constexpr Blob kBlobs[] = {{0.5f, 0.5f, 0.42f}, {0.3f, 0.56f, 0.22f}, {0.68f, 0.42f, 0.26f}, {0.52f, 0.3f, 0.2f}};
     auto texture = std::make_shared<engine::Texture>(kCloudTexturePixels, kCloudTexturePixels);
-    const float centre = (kCloudTexturePixels - 1) * 0.5f;
     for (int y = 0; y < kCloudTexturePixels; ++y) {
         for (int x = 0; x < kCloudTexturePixels; ++x) {
-            const float d = std::hypot(x - centre, y - centre) / centre;
-            const float alpha = std::clamp(1 - d, 0.0f, 1.0f);
+            const float u = (x + 0.5f) / kCloudTexturePixels, v = (y + 0.5f) / kCloudTexturePixels;
+            float density = 0;
+            for (const Blob& blob : kBlobs) {
+                const float d = std::hypot(u - blob.x, v - blob.y) / blob.radius;
+                density += std::clamp(1 - d, 0.0f, 1.0f);
+            }
+            // The outer blob alone fades the rim to nothing, so no puff shows a square edge.
+            const float rim = std::clamp(1 - std::hypot(u - 0.5f, v - 0.5f) / 0.5f, 0.0f, 1.0f);
+            const float alpha = std::min(1.0f, density) * std::min(1.0f, rim * 3);
             texture->SetPixel(x, y, {1, 1, 1, alpha * alpha * (3 - 2 * alpha)});
         }
     }
@@ -113,6 +138,17 @@ void BuildSky(GameSceneContext& ctx, GameObject& environment, EffectManager& eff
     sprite.sortingOrder = -100;  // behind every other see-through thing
     effects.skySprite = &sprite;
 
+    // Fog colour, so the fogged far sea runs into it without a seam.
+    GameObject& haze = ctx.scene.CreateObject("Horizon Haze", &sky);
+    const float hazeHeight = config.Float("effects.horizonHazeHeight", 0.01f, 0.5f);
+    // From a little below the horizon (the gap between the far clip and the horizon) up.
+    haze.transform().SetLocalPosition({0, hazeHeight * 0.5f - 0.05f, -0.0005f});
+    engine::SpriteRenderer& hazeSprite = haze.AddComponent<engine::SpriteRenderer>();
+    hazeSprite.texture = HazeTexture();
+    hazeSprite.size = {1, hazeHeight + 0.05f};
+    hazeSprite.color = config.Color("effects.hazeColor");
+    hazeSprite.sortingOrder = -99;
+
     const toml::array* fogs = config.Array("effects.fogSprites");
     if (!fogs) return;
     if (fogs->empty() || fogs->size() > kMaxFogSprites) {
@@ -130,7 +166,7 @@ void BuildSky(GameSceneContext& ctx, GameObject& environment, EffectManager& eff
         engine::SpriteRenderer& renderer = object.AddComponent<engine::SpriteRenderer>();
         renderer.texture = cloud;
         renderer.size = Vec2At(config, key + ".size", 0.01f);
-        renderer.sortingOrder = -99;
+        renderer.sortingOrder = -98;
         FogSprite& fog = object.AddComponent<FogSprite>();
         fog.sr = &renderer;
         fog.initialAlpha = config.Float(key + ".initialAlpha", 0, 1);
@@ -195,8 +231,13 @@ void AttachEnvironmentToCamera(GameSceneContext& ctx) {
         config.Fail("effects.skyDistance", fmt::format("less than the camera's far clip ({})", camera.farClip));
     GameObject& sky = effects.skySprite->gameObject();
     sky.SetParent(&cameraObject, false);
-    sky.transform().SetLocalPosition({0, 0, distance});
-    sky.transform().SetLocalRotation(engine::Quat(1, 0, 0, 0));
+    // Upright and centred on the horizon in the camera's start pose (only its turn about the
+    // vertical kept), so the gradient starts where the sea ends whatever the camera's pitch.
+    const engine::Quat cameraRotation = cameraObject.transform().rotation();
+    const float yaw = cameraObject.transform().eulerAngles().y;
+    const engine::Quat upright = glm::inverse(cameraRotation) * engine::QuatFromEuler({0, yaw, 0});
+    sky.transform().SetLocalRotation(upright);
+    sky.transform().SetLocalPosition(upright * Vec3(0, 0, distance));
     // The backdrop and its fog sprites were laid out on a unit square; scaling the backdrop's
     // object stretches them all to the view.
     const float height = 2 * distance * std::tan(glm::radians(camera.fieldOfView * 0.5f)) * kSkyHeightMargin;
