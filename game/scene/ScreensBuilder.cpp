@@ -41,6 +41,9 @@ MainMenu& BuildMainMenu(ScreenKit& kit, GameObject& parent) {
     engine::Button& start = kit.TapArea(screen, "StartArea", Anchors::Span({0, kStartAreaTop}, {1, 1}));
     start.onClick.AddListener([] { GameManager::instance->StartGame(); });
 
+    // White on the pale haze of the horizon needs a soft drop shadow to read; drawn first, so behind.
+    kit.Label(screen, "TitleShadow", Anchors::At({0.5f, 0.12f}, {980, 200}, {0, 7}), "HUE HAULER", style.titleSize * 1.3f)
+        .color = {0, 0, 0, 0.28f};
     kit.Label(screen, "Title", Anchors::At({0.5f, 0.12f}, {980, 200}), "HUE HAULER", style.titleSize * 1.3f);
     menu.highScoresLabel = &kit.PlateLabel(screen, "HighScores", Anchors::At({0.5f, 0.22f}, {720, 110}), "",
                                            style.bodySize, style.shade);
