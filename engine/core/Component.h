@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 
 #include "engine/core/Routine.h"
 
@@ -58,6 +59,19 @@ public:
     void StopAllRoutines();
     bool IsRunning(RoutineHandle handle) const;
     void Invoke(float seconds, std::function<void()> call);
+
+    // The per-step and per-frame hooks a component class defines itself, told apart at compile
+    // time by the class that declares the hook T finds: the scene calls only those, so the many
+    // components without them cost nothing in the step and update passes.
+    enum class Hook : std::uint8_t { PhysicsStep = 1 << 0, FrameUpdate = 1 << 1 };
+    template <class T>
+    static constexpr std::uint8_t HooksOf() {
+        using Inherited = void (Component::*)();
+        constexpr bool step = !std::is_same_v<decltype(&T::PhysicsStep), Inherited>;
+        constexpr bool update = !std::is_same_v<decltype(&T::FrameUpdate), Inherited>;
+        return static_cast<std::uint8_t>((step ? static_cast<int>(Hook::PhysicsStep) : 0) |
+                                         (update ? static_cast<int>(Hook::FrameUpdate) : 0));
+    }
 
 private:
     friend class GameObject;

@@ -10,9 +10,9 @@ GameObject::~GameObject() {
     for (auto& c : components_) scene_->Unregister(c.get());
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void GameObject::Attach(std::unique_ptr<Component> component, std::uint8_t hooks) {
     component->owner = this;
-    scene_->Register(component.get());
+    scene_->Register(component.get(), hooks);
     components_.push_back(std::move(component));
 }
 
@@ -46,9 +46,15 @@ void GameObject::RefreshActiveInHierarchy() {
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
     for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->NotifyRunning();
-    // A hook may re-parent children; walk a copy.
-    const std::vector<Transform*> children = transform_.children();
-    for (Transform* child : children) child->gameObject().RefreshActiveInHierarchy();
+    // A hook may re-parent children, so the walk goes over a copy. The copies stack up on one
+    // list of the scene (by index: deeper calls may grow it), so taking a pooled object from
+    // its pool allocates nothing once the list has reached its working size.
+    std::vector<Transform*>& copies = scene_->activationWalk;
+    const std::size_t first = copies.size();
+    copies.insert(copies.end(), transform_.children().begin(), transform_.children().end());
+    const std::size_t end = copies.size();
+    for (std::size_t i = first; i < end; ++i) copies[i]->gameObject().RefreshActiveInHierarchy();
+    copies.resize(first);
 }
 
 }  // namespace engine

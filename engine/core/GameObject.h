@@ -39,7 +39,7 @@ public:
     T& AddComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *owned;
-        Attach(std::move(owned));
+        Attach(std::move(owned), Component::HooksOf<T>());
         return ref;
     }
 
@@ -61,11 +61,18 @@ public:
 
     template <class T>
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) {
+        ForEachComponentInChildren<T>([&out](T& t) { out.push_back(&t); }, includeInactive);
+    }
+
+    // The same walk without a list, for code that runs while playing and must not allocate;
+    // f must leave the hierarchy as it is.
+    template <class T, class F>
+    void ForEachComponentInChildren(F&& f, bool includeInactive = false) {
         if (!includeInactive && !activeInHierarchy_) return;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get())) f(*t);
         for (Transform* child : transform_.children())
-            child->gameObject().GetComponentsInChildren<T>(out, includeInactive);
+            child->gameObject().ForEachComponentInChildren<T>(f, includeInactive);
     }
 
     // A direct child by name, or nullptr.
@@ -78,7 +85,7 @@ public:
 
 private:
     friend class Scene;
-    void Attach(std::unique_ptr<Component> component);
+    void Attach(std::unique_ptr<Component> component, std::uint8_t hooks);
     void RefreshActiveInHierarchy();
 
     Scene* scene_;

@@ -3,6 +3,44 @@
 #include <algorithm>
 
 namespace engine {
+namespace {
+
+// Free coroutine frames by size class (64-byte steps up to 8 KiB), each class a list threaded
+// through the frames themselves. Larger frames go to the heap every time. One thread only.
+constexpr std::size_t kFrameStep = 64;
+constexpr std::size_t kFrameClasses = 128;
+
+struct FreeFrame {
+    FreeFrame* next;
+};
+
+FreeFrame* freeFrames[kFrameClasses] = {};
+
+std::size_t FrameClass(std::size_t size) { return (size + kFrameStep - 1) / kFrameStep; }
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    const std::size_t c = FrameClass(size);
+    if (c >= kFrameClasses) return ::operator new(size);
+    if (FreeFrame* frame = freeFrames[c]) {
+        freeFrames[c] = frame->next;
+        return frame;
+    }
+    return ::operator new(c * kFrameStep);
+}
+
+// The frame goes back to its class, to serve the next routine of that size.
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    const std::size_t c = FrameClass(size);
+    if (c >= kFrameClasses) {
+        ::operator delete(frame);
+        return;
+    }
+    auto* free = static_cast<FreeFrame*>(frame);
+    free->next = freeFrames[c];
+    freeFrames[c] = free;
+}
 
 Routine& Routine::operator=(Routine&& other) noexcept {
     if (this != &other) {

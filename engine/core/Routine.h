@@ -11,6 +11,7 @@
 // stops itself runs on to its next wait and is destroyed there without resuming again.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -35,6 +36,11 @@ public:
         double wakeTime = 0;      // game time at which a Seconds wait ends
         std::uint64_t wakeFrame = 0;  // frame at which a Frame wait ends
         Scheduler* scheduler = nullptr;
+
+        // Frames come from a store that keeps them for reuse (Routine.cpp): starting a routine
+        // while playing allocates nothing once one of its size has run before.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         coro::suspend_always initial_suspend() noexcept { return {}; }

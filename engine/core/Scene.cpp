@@ -35,11 +35,11 @@ GameObject* Scene::Find(std::string_view name) const {
     return nullptr;
 }
 
-void Scene::Register(Component* c) {
+void Scene::Register(Component* c, std::uint8_t hooks) {
     const bool running = c->isActiveAndEnabled();
     c->sceneSlot = static_cast<std::uint32_t>(components.size());
     components.push_back(c);
-    runningMarks.push_back(running);
+    marks.push_back(static_cast<std::uint8_t>((running ? kRunningMark : 0) | (hooks << kHookShift)));
     awaitingBegin.push_back(c);
     if (running) beginDue = true;
 }
@@ -47,7 +47,7 @@ void Scene::Register(Component* c) {
 void Scene::Unregister(Component* c) {
     if (c->sceneSlot < components.size() && components[c->sceneSlot] == c) {
         components[c->sceneSlot] = nullptr;
-        runningMarks[c->sceneSlot] = 0;
+        marks[c->sceneSlot] = 0;
         hasNullComponents = true;
     }
     auto waiting = std::find(awaitingBegin.begin(), awaitingBegin.end(), c);
@@ -55,7 +55,10 @@ void Scene::Unregister(Component* c) {
 }
 
 void Scene::MarkRunning(const Component& c, bool running) {
-    if (c.sceneSlot < components.size() && components[c.sceneSlot] == &c) runningMarks[c.sceneSlot] = running;
+    if (c.sceneSlot < components.size() && components[c.sceneSlot] == &c) {
+        std::uint8_t& m = marks[c.sceneSlot];
+        m = static_cast<std::uint8_t>(running ? m | kRunningMark : m & ~kRunningMark);
+    }
     if (running && !c.begun) beginDue = true;
 }
 
@@ -68,12 +71,12 @@ void Scene::BeginNewComponents() {
         for (std::size_t i = 0; i < components.size(); ++i) {
             if (!components[i]) continue;
             components[kept] = components[i];
-            runningMarks[kept] = runningMarks[i];
+            marks[kept] = marks[i];
             components[kept]->sceneSlot = static_cast<std::uint32_t>(kept);
             ++kept;
         }
         components.resize(kept);
-        runningMarks.resize(kept);
+        marks.resize(kept);
         hasNullComponents = false;
     }
     if (!beginDue) return;
@@ -88,6 +91,7 @@ void Scene::BeginNewComponents() {
             c->OnActivated();
         }
         c->begun = true;
+        marks[c->sceneSlot] |= kBegunMark;
         c->Begin();
     }
     awaitingBegin.erase(std::remove_if(awaitingBegin.begin(), awaitingBegin.end(),
@@ -97,7 +101,8 @@ void Scene::BeginNewComponents() {
 
 void Scene::FixedStep() {
     time.inFixedStep = true;
-    ForEachRunning([](Component& c) { c.PhysicsStep(); });
+    auto step = [](Component& c) { c.PhysicsStep(); };
+    ForEachMarked(kRunningMark | kBegunMark | HookMark(Component::Hook::PhysicsStep), step);
     if (physics) physics->Step(time.fixedDeltaTime);
     time.inFixedStep = false;
     ++time.fixedStepCount;
@@ -122,7 +127,8 @@ void Scene::Frame(float unscaledDeltaTime) {
         time.fixedTime += step;
         FixedStep();
     }
-    ForEachRunning([](Component& c) { c.FrameUpdate(); });
+    auto update = [](Component& c) { c.FrameUpdate(); };
+    ForEachMarked(kRunningMark | kBegunMark | HookMark(Component::Hook::FrameUpdate), update);
     routines.Update();
     tweens.Update(time.deltaTime);
 }

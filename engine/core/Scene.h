@@ -78,14 +78,7 @@ public:
     // start, so it never gets a PhysicsStep or FrameUpdate before its Begin.
     template <class F>
     void ForEachRunning(F&& f) {
-        // The marks pass over the many pooled components waiting out of sight without reading
-        // them; the component's own state still decides, as a hook may change it mid-pass.
-        const std::size_t n = components.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            if (!runningMarks[i]) continue;
-            Component* c = components[i];
-            if (c && c->begun && c->isActiveAndEnabled()) f(*c);
-        }
+        ForEachMarked(kRunningMark | kBegunMark, f);
     }
 
     void SetPhysics(PhysicsSimulation* simulation) { physics = simulation; }
@@ -106,7 +99,25 @@ public:
 private:
     friend class GameObject;
     friend class Component;
-    void Register(Component* c);
+    // What the scene keeps of each component beside the list, so its passes read the marks
+    // and not the components: it runs now, it has begun, it has each of the two hooks.
+    static constexpr std::uint8_t kRunningMark = 1 << 0;
+    static constexpr std::uint8_t kBegunMark = 1 << 1;
+    static constexpr int kHookShift = 2;  // Component::Hook bits, moved up past the two above
+
+    // Calls f for every component with all of `marks`. The marks follow every change at once
+    // (enabling, activation, Begin, destruction), also mid-pass, so they are the state itself.
+    template <class F>
+    void ForEachMarked(std::uint8_t marks, F& f) {
+        const std::size_t n = components.size();
+        for (std::size_t i = 0; i < n; ++i)
+            if ((this->marks[i] & marks) == marks) f(*components[i]);
+    }
+    static std::uint8_t HookMark(Component::Hook hook) {
+        return static_cast<std::uint8_t>(static_cast<int>(hook) << kHookShift);
+    }
+
+    void Register(Component* c, std::uint8_t hooks);
     void Unregister(Component* c);
     // Told by the component whenever it may have started or stopped running.
     void MarkRunning(const Component& c, bool running);
@@ -114,8 +125,9 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<Component*> components;  // creation order; destroyed ones are null until compacted
-    std::vector<std::uint8_t> runningMarks;  // one per entry of components: it runs now
+    std::vector<std::uint8_t> marks;  // one per entry of components
     std::vector<Component*> awaitingBegin;  // registered, not begun yet; creation order
+    std::vector<Transform*> activationWalk;  // the children GameObject's activation walks visit
     bool hasNullComponents = false;
     bool beginDue = false;  // a component waiting for its Begin may run now
     double accumulator = 0;

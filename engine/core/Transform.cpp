@@ -6,6 +6,8 @@
 
 namespace engine {
 namespace {
+constexpr std::size_t kFirstChildrenRoom = 8;
+
 std::uint64_t NextStamp() {
     static std::uint64_t stamp = 0;
     return ++stamp;
@@ -23,7 +25,12 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     parent_ = newParent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) {
+        // Room for a few from the first child on: a pooled object that gains a child while
+        // playing (a box in the tower) then finds the room its template left.
+        if (parent_->children_.capacity() == 0) parent_->children_.reserve(kFirstChildrenRoom);
+        parent_->children_.push_back(this);
+    }
     if (worldPositionStays) {
         if (parent_) {
             localPosition_ = parent_->InverseTransformPoint(worldPos);

@@ -23,7 +23,13 @@ float Evaluate(Ease ease, float t) {
 }
 
 Tween& Tweens::Add(Tween::Kind kind, GameObject* target, float duration) {
-    Tween& t = tweens.emplace_back();
+    if (spares.empty()) {
+        tweens.push_back(std::make_unique<Tween>());
+    } else {
+        tweens.push_back(std::move(spares.back()));
+        spares.pop_back();
+    }
+    Tween& t = *tweens.back();
     t.id = nextId++;
     if (nextId == 0) nextId = 1;
     t.kind = kind;
@@ -68,29 +74,29 @@ Tween& Tweens::Scale(GameObject* target, Vec3 to, float duration) {
 }
 
 void Tweens::Cancel(TweenHandle handle) {
-    for (Tween& t : tweens)
-        if (t.id == handle.id) t.dead = true;
+    for (auto& t : tweens)
+        if (t->id == handle.id) t->dead = true;
 }
 
 void Tweens::Cancel(const GameObject* target) {
-    for (Tween& t : tweens)
-        if (t.target == target) t.dead = true;
+    for (auto& t : tweens)
+        if (t->target == target) t->dead = true;
 }
 
 void Tweens::CancelAll() {
-    for (Tween& t : tweens) t.dead = true;
+    for (auto& t : tweens) t->dead = true;
 }
 
 bool Tweens::IsTweening(const GameObject* target) const {
-    return std::any_of(tweens.begin(), tweens.end(), [&](const Tween& t) { return !t.dead && t.target == target; });
+    return std::any_of(tweens.begin(), tweens.end(), [&](const auto& t) { return !t->dead && t->target == target; });
 }
 
 bool Tweens::IsRunning(TweenHandle handle) const {
-    return std::any_of(tweens.begin(), tweens.end(), [&](const Tween& t) { return !t.dead && t.id == handle.id; });
+    return std::any_of(tweens.begin(), tweens.end(), [&](const auto& t) { return !t->dead && t->id == handle.id; });
 }
 
 std::size_t Tweens::Count() const {
-    return static_cast<std::size_t>(std::count_if(tweens.begin(), tweens.end(), [](const Tween& t) { return !t.dead; }));
+    return static_cast<std::size_t>(std::count_if(tweens.begin(), tweens.end(), [](const auto& t) { return !t->dead; }));
 }
 
 void Tweens::Apply(Tween& t, float fraction) {
@@ -123,16 +129,26 @@ void Tweens::Apply(Tween& t, float fraction) {
     }
 }
 
+// A spare keeps nothing its callbacks captured; assigning a fresh tween resets every field.
+void Tweens::DropDead() {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < tweens.size(); ++i) {
+        if (tweens[i]->dead) {
+            *tweens[i] = Tween();
+            spares.push_back(std::move(tweens[i]));
+        } else {
+            tweens[kept++] = std::move(tweens[i]);
+        }
+    }
+    tweens.resize(kept);
+}
+
 void Tweens::Update(float deltaTime) {
     // Dead tweens are dropped before the pass, never during it, so callbacks may add or cancel.
-    while (!tweens.empty() && tweens.front().dead) tweens.pop_front();
-    if (std::any_of(tweens.begin(), tweens.end(), [](const Tween& t) { return t.dead; })) {
-        tweens.erase(std::remove_if(tweens.begin(), tweens.end(), [](const Tween& t) { return t.dead; }),
-                     tweens.end());
-    }
+    DropDead();
     const std::size_t count = tweens.size();  // tweens added by callbacks start next frame
     for (std::size_t i = 0; i < count; ++i) {
-        Tween& t = tweens[i];
+        Tween& t = *tweens[i];
         if (t.dead) continue;
         float dt = deltaTime;
         if (t.delay > 0) {

@@ -7,8 +7,9 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "engine/core/Color.h"
 #include "engine/core/Math.h"
@@ -93,8 +94,14 @@ public:
 private:
     Tween& Add(Tween::Kind kind, GameObject* target, float duration);
     void Apply(Tween& t, float fraction);
+    // Moves the dead tweens to the spares, keeping the order of the rest.
+    void DropDead();
 
-    std::deque<Tween> tweens;  // a deque keeps references stable while callbacks add tweens
+    // Each tween lives in a heap cell of its own, so references stay valid while callbacks add
+    // tweens; finished cells are kept as spares, so a tween started while playing allocates
+    // nothing once as many have run at once before.
+    std::vector<std::unique_ptr<Tween>> tweens;  // in the order they were added
+    std::vector<std::unique_ptr<Tween>> spares;
     std::uint32_t nextId = 1;
 };
 

@@ -63,7 +63,7 @@ std::uint32_t PhysicsWorld::Register(Collider& collider) {
     collider.listIndex_ = static_cast<std::uint32_t>(colliders_.size());
     colliders_.push_back(&collider);
     const std::uint32_t serial = nextSerial_++;
-    bySerial_.emplace(serial, &collider);
+    bySerial_.emplace_back(serial, &collider);
     return serial;
 }
 
@@ -72,7 +72,8 @@ void PhysicsWorld::Unregister(Collider& collider) {
     colliders_[collider.listIndex_] = last;
     last->listIndex_ = collider.listIndex_;
     colliders_.pop_back();
-    bySerial_.erase(collider.serial_);
+    const auto it = FindSerial(collider.serial_);
+    if (it != bySerial_.end() && it->first == collider.serial_) bySerial_.erase(it);
 }
 
 void PhysicsWorld::Register(RigidBody& body) {
@@ -87,9 +88,14 @@ void PhysicsWorld::Unregister(RigidBody& body) {
     bodies_.pop_back();
 }
 
+std::vector<std::pair<std::uint32_t, Collider*>>::const_iterator PhysicsWorld::FindSerial(std::uint32_t serial) const {
+    return std::lower_bound(bySerial_.begin(), bySerial_.end(), serial,
+                            [](const auto& entry, std::uint32_t s) { return entry.first < s; });
+}
+
 Collider* PhysicsWorld::FindCollider(std::uint32_t serial) const {
-    const auto it = bySerial_.find(serial);
-    return it == bySerial_.end() ? nullptr : it->second;
+    const auto it = FindSerial(serial);
+    return it != bySerial_.end() && it->first == serial ? it->second : nullptr;
 }
 
 void PhysicsWorld::DeliverContacts() {

@@ -18,7 +18,7 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Scene.h"
@@ -61,6 +61,7 @@ private:
     void Register(RigidBody& body);
     void Unregister(RigidBody& body);
     Collider* FindCollider(std::uint32_t serial) const;
+    std::vector<std::pair<std::uint32_t, Collider*>>::const_iterator FindSerial(std::uint32_t serial) const;
 
     void SyncToBullet();
     void SyncFromBullet();
@@ -76,7 +77,9 @@ private:
     std::vector<RigidBody*> bodies_;
     std::vector<Collider*> colliders_;
     std::vector<Collider*> reattach_;
-    std::unordered_map<std::uint32_t, Collider*> bySerial_;
+    // By serial, ascending: serials only grow, so a new entry goes at the end and a pooled
+    // collider's return needs no allocation once the list has seen a level.
+    std::vector<std::pair<std::uint32_t, Collider*>> bySerial_;
     std::uint32_t nextSerial_ = 1;
     std::uint64_t stepCount_ = 0;
 };

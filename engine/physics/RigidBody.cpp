@@ -49,7 +49,9 @@ bool NearlyEqual(const btTransform& a, const btTransform& b) {
 
 }  // namespace
 
-RigidBody::RigidBody() = default;
+// Room for the usual few colliders made with the body, so its first entry into the world
+// while playing (a pooled object's) allocates nothing.
+RigidBody::RigidBody() { colliders_.reserve(4); }
 
 // Colliders point at the body; they leave the world with it.
 RigidBody::~RigidBody() { Detach(); }
@@ -73,10 +75,9 @@ void RigidBody::Attach(PhysicsWorld& world) {
     world.Register(*this);
 
     batching_ = true;
-    std::vector<Collider*> found;
-    gameObject().GetComponentsInChildren<Collider>(found);
-    for (Collider* c : found)
-        if (!c->world_ && c->isActiveAndEnabled() && c->FindBody() == this) c->AttachTo(world, this);
+    gameObject().ForEachComponentInChildren<Collider>([&](Collider& c) {
+        if (!c.world_ && c.isActiveAndEnabled() && c.FindBody() == this) c.AttachTo(world, this);
+    });
     batching_ = false;
 
     body_->setLinearVelocity(ToBullet(velocity_));

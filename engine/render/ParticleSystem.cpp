@@ -31,9 +31,7 @@ void ParticleSystem::ForSelfAndChildren(bool withChildren, F f) {
         f(*this);
         return;
     }
-    std::vector<ParticleSystem*> systems;
-    gameObject().GetComponentsInChildren<ParticleSystem>(systems, true);
-    for (ParticleSystem* s : systems) f(*s);
+    gameObject().ForEachComponentInChildren<ParticleSystem>(f, true);
 }
 
 void ParticleSystem::Play(bool withChildren) {

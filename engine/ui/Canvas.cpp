@@ -61,7 +61,9 @@ void Canvas::CollectRoots(Scene& scene, std::vector<Canvas*>& out) {
     out.clear();
     for (Canvas* c : AllCanvases())
         if (c->isActiveAndEnabled() && &c->scene() == &scene && !HasCanvasAbove(c->gameObject())) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    // An insertion sort: stable like std::stable_sort, without its buffer, on the few roots.
+    for (std::size_t i = 1; i < out.size(); ++i)
+        for (std::size_t j = i; j > 0 && out[j]->sortOrder < out[j - 1]->sortOrder; --j) std::swap(out[j], out[j - 1]);
 }
 
 }  // namespace engine
