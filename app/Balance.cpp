@@ -18,6 +18,7 @@
 #include "game/bot/ResultWatcher.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Loader.h"
+#include "game/scene/GameSceneContext.h"
 #include "game/level/Level.h"
 
 namespace app {
@@ -92,40 +93,6 @@ void DrawPanel(std::string& svg, const std::vector<BalanceRow>& rows, const Seri
     }
 }
 
-// Plays one level at `levelIndex` in a fresh game; nothing when it did not end, with the message.
-std::optional<game::LevelResult> PlayOnce(const LaunchOptions& options, const char* programPath, int levelIndex,
-                                          std::uint64_t seed, const std::string& botName, std::string* failure,
-                                          int* exitStatus) {
-    LaunchOptions inMemory = options;
-    inMemory.dataDir.clear();
-    GameApp game;
-    if (auto error = game.Build(inMemory, programPath)) {
-        *failure = *error;
-        *exitStatus = kExitBadAuthoredData;
-        return std::nullopt;
-    }
-    const game::SceneLinks& links = game.links();
-    if (links.usedPatternType == game::Level::UsedBuildPattern::PreBuiltPatterns &&
-        levelIndex >= static_cast<int>(links.buildPatterns.size())) {
-        *failure = fmt::format("level index {} is beyond the authored patterns (0 to {})", levelIndex,
-                               links.buildPatterns.size() - 1);
-        *exitStatus = kExitBadRequest;
-        return std::nullopt;
-    }
-    engine::Random::Global().Seed(seed);
-    links.loader->loadPreferences = false;
-    links.gameManager->levelIndex = levelIndex;
-    std::unique_ptr<game::Bot> bot = game::Bot::Make(botName);
-    std::optional<game::LevelResult> result;
-    if (auto stuck = PlayLevels(game.scene(), *bot, 1, [&result](const game::LevelResult& r) { result = r; })) {
-        *failure = *stuck;
-        *exitStatus = 1;
-        return std::nullopt;
-    }
-    game.scene().Quit();
-    return result;
-}
-
 }  // namespace
 
 std::string BalanceCsv(const std::vector<BalanceRow>& rows) {
@@ -173,32 +140,51 @@ int Balance(const LaunchOptions& options, const char* programPath) {
         return kExitBadRequest;
     }
 
-    const std::string botName = options.bot.empty() ? "greedy" : options.bot;
-    const std::uint64_t seed = ChooseSeed(options);
+    LaunchOptions inMemory = options;
+    inMemory.dataDir.clear();
+    GameApp game;
+    if (auto error = game.Build(inMemory, programPath)) {
+        std::fprintf(stderr, "huehauler: %s\n", error->c_str());
+        return kExitBadAuthoredData;
+    }
+    const game::SceneLinks& links = game.links();
     const int first = *options.levelsFrom, last = *options.levelsTo, runs = *options.runs;
+    if (links.usedPatternType == game::Level::UsedBuildPattern::PreBuiltPatterns &&
+        last >= static_cast<int>(links.buildPatterns.size())) {
+        std::fprintf(stderr, "huehauler: --levels-to %d is beyond the authored patterns (0 to %zu)\n", last,
+                     links.buildPatterns.size() - 1);
+        return kExitBadRequest;
+    }
+    const std::uint64_t seed = ChooseSeed(options);
+    engine::Random::Global().Seed(seed);
+    std::fprintf(stderr, "huehauler: balance of level indices %d to %d, %d run(s) each, seed %llu\n", first, last, runs,
+                 static_cast<unsigned long long>(seed));
+
+    // One game plays every run, as one player would replay levels: each result sets the level
+    // index the next switch to the main menu builds (a victory has just moved it on).
+    links.loader->loadPreferences = false;
+    links.gameManager->levelIndex = first;
     std::vector<BalanceRow> rows;
-    for (int levelIndex = first; levelIndex <= last; ++levelIndex) {
-        BalanceRow row;
-        row.levelIndex = levelIndex;
-        for (int run = 0; run < runs; ++run) {
-            std::string failure;
-            int status = 0;
-            const std::uint64_t runSeed = seed + static_cast<std::uint64_t>(run);
-            const std::optional<game::LevelResult> r =
-                PlayOnce(options, programPath, levelIndex, runSeed, botName, &failure, &status);
-            if (!r) {
-                std::fprintf(stderr, "huehauler: %s\n", failure.c_str());
-                return status;
-            }
-            ++row.runs;
-            row.wins += r->victory ? 1 : 0;
-            row.totalFinalScore += r->finalScores;
-            row.totalGameTime += r->gameTime;
-            std::fprintf(stderr, "huehauler: balance level %d run %d/%d (seed %llu): %s, %d points, %.1f s\n",
-                         levelIndex, run + 1, runs, static_cast<unsigned long long>(runSeed),
-                         r->victory ? "victory" : "defeat", r->finalScores, r->gameTime);
-        }
-        rows.push_back(row);
+    for (int levelIndex = first; levelIndex <= last; ++levelIndex) rows.push_back(BalanceRow{levelIndex});
+    int played = 0;
+    const int total = (last - first + 1) * runs;
+    const auto tally = [&](const game::LevelResult& r) {
+        BalanceRow& row = rows[static_cast<std::size_t>(played / runs)];
+        ++row.runs;
+        row.wins += r.victory ? 1 : 0;
+        row.totalFinalScore += r.finalScores;
+        row.totalGameTime += r.gameTime;
+        std::fprintf(stderr, "huehauler: balance level %d run %d/%d: %s, %d points, %.1f s\n", row.levelIndex, row.runs,
+                     runs, r.victory ? "victory" : "defeat", r.finalScores, r.gameTime);
+        ++played;
+        if (played < total) links.gameManager->levelIndex = first + played / runs;
+    };
+    std::unique_ptr<game::Bot> bot = game::Bot::Make(options.bot.empty() ? "greedy" : options.bot);
+    const std::optional<std::string> stuck = PlayLevels(game.scene(), *bot, total, tally);
+    game.scene().Quit();
+    if (stuck) {
+        std::fprintf(stderr, "huehauler: %s\n", stuck->c_str());
+        return 1;
     }
 
     for (const auto& [name, text] : {std::pair{"balance.csv", BalanceCsv(rows)}, std::pair{"balance.svg", BalanceSvg(rows)}}) {

@@ -1,8 +1,7 @@
 // `huehauler --headless --balance --levels-from A --levels-to B --runs N [--out DIR] [--seed S]
-// [--bot greedy|idle]`: plays each level index from A to B N times with the greedy bot, each run
-// in a freshly built game that starts at that level index (seeds S, S+1, ... S+N-1 for the runs
-// of every index; saved progress is neither read nor written), and writes into DIR (default: the
-// current folder):
+// [--bot greedy|idle]`: the greedy bot plays each level index from A to B N times, one index after
+// the other in one game, as a player replaying levels would (saved progress is neither read nor
+// written), and writes into DIR (default: the current folder):
 //   balance.csv  a header row and one row per level index:
 //                levelIndex,runs,wins,winRate,meanFinalScore,meanGameTime
 //   balance.svg  the win rate, the mean final score and the mean level time per level index,

@@ -30,8 +30,11 @@ void BotPlayer::BeforeFrame() {
         tapDown = true;
         return;
     }
+    // Until the first frame has run the start-up, the managers' class-wide slots are empty or
+    // still name the objects of a game built and destroyed earlier in this process.
+    if (scene.time.frameCount == 0) return;
     const GameManager* flow = GameManager::instance;
-    if (!flow) return;  // start-up has not run yet
+    if (!flow) return;
 
     const double now = scene.time.unscaledTime;
     // A tap that changed nothing is tried again after a while; one that worked moves the game

@@ -49,16 +49,17 @@ TEST(InputRecorder, PlaybackGivesEveryFrameTheInputItSaw) {
             in.PressPointer({92, 100});
             in.ReleasePointer();
         },
+        // Keys the game itself leaves alone (Escape pauses, Space and R take screenshots).
         [](engine::Input& in) {
-            in.PressKey(engine::Key::Escape);
-            in.ReleaseKey(engine::Key::Escape);
-            in.PressKey(engine::Key::Space);
+            in.PressKey(engine::Key::Left);
+            in.ReleaseKey(engine::Key::Left);
+            in.PressKey(engine::Key::A);
         },
         [](engine::Input& in) {
-            in.ReleaseKey(engine::Key::Space);
-            in.PressKey(engine::Key::Space);
+            in.ReleaseKey(engine::Key::A);
+            in.PressKey(engine::Key::A);
         },
-        [](engine::Input& in) { in.ReleaseKey(engine::Key::Space); },
+        [](engine::Input& in) { in.ReleaseKey(engine::Key::A); },
     };
 
     TestGame::Options options;
