@@ -35,12 +35,22 @@ void GameManager::SwitchToMainMenu() {
     world.tweens.CancelAll();
     UI::CloseAllScreen();
     world.time.timeScale = 1;
+    StopConfetti();
+    UI::mainMenu->gameObject().SetActive(true);
+    UI::mainMenu->Initialize();
+    PrepareLevel();
+    UI::UnblockScreen();
+    state = ApplicationState::Menu;
+    UI::UnfadeScreen(kMenuFadeIn);
+}
+
+void GameManager::StopConfetti() {
     engine::ParticleSystem& confetti = *EffectManager::instance->confetti;
     confetti.Stop(true);
     confetti.gameObject().SetActive(false);
-    UI::mainMenu->gameObject().SetActive(true);
-    UI::mainMenu->Initialize();
+}
 
+void GameManager::PrepareLevel() {
     // The colour first: the level is built in it and the truck wears it.
     SelectFirstColor();
     level->Initialize();
@@ -55,10 +65,6 @@ void GameManager::SwitchToMainMenu() {
     rig.state = CameraHolder::State::None;
     player->camRotator->SetLocalRotation(engine::Quat(1, 0, 0, 0));
     rig.gameObject().SetParent(&player->camRotator->gameObject(), true);
-
-    UI::UnblockScreen();
-    state = ApplicationState::Menu;
-    UI::UnfadeScreen(kMenuFadeIn);
 }
 
 void GameManager::SelectFirstColor() {
@@ -73,6 +79,11 @@ void GameManager::StartGame() {
     // Whatever the flow was doing (a victory, a defeat, a start or a return) is abandoned here.
     StopAllRoutines();
     scene().tweens.CancelAll();
+    // None is the developer start straight into play, on whatever the scene holds.
+    if (state != ApplicationState::Menu && state != ApplicationState::None) {
+        StopConfetti();
+        PrepareLevel();
+    }
     StartRoutine(StartingGame());
 }
 

@@ -75,7 +75,9 @@ public:
     // Blacks out, rebuilds the level for levelIndex with a fresh start colour, places truck
     // and camera, shows the main menu and fades it in.
     void SwitchToMainMenu();
-    // Abandons every routine of the flow and starts a level one frame later.
+    // Abandons every routine of the flow and starts a level one frame later. A start from
+    // anywhere but the main menu first prepares a fresh level as the menu switch does: the old
+    // one may be used up (a truck resting against the final obstacle would never end it).
     void StartGame();
     void RestartGame();
     // Pause is not a state: the level stays in Gameplay with time scale 0.
@@ -104,6 +106,9 @@ public:
     void FinishWithVictory();
 
 private:
+    // The world part of the menu switch: start colour, level, truck and camera rig.
+    void PrepareLevel();
+    void StopConfetti();
     engine::Routine StartingGame();
     engine::Routine _SwitchToMainMenuAfterFade(float fadeSeconds);
     engine::Routine CheckingGameplay();

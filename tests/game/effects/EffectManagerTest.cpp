@@ -109,7 +109,9 @@ TEST(EffectManager, TheLastZoneFlashesWhiteTenTimesAndEndsOnTheZoneColour) {
     for (int tenth = 0; tenth < 24; ++tenth) {
         g.game.GameSeconds(tenth == 0 ? 0.05f : 0.1f);
         const bool white = g.Shown() == Color::White();
-        if (!white) EXPECT_EQ(g.Shown(), g.zoneColor) << tenth;
+        if (!white) {
+            EXPECT_EQ(g.Shown(), g.zoneColor) << tenth;
+        }
         if (white && !wasWhite) ++flashes;
         wasWhite = white;
     }

@@ -78,7 +78,9 @@ TEST(MainMenu, TheBestScoreLineIsHiddenUntilThereIsOne) {
         UI::mainMenu->Initialize();
         const engine::TextLabel& label = *UI::mainMenu->highScoresLabel;
         EXPECT_EQ(label.gameObject().activeSelf(), c.text != nullptr) << c.best;
-        if (c.text) EXPECT_EQ(label.text, c.text);
+        if (c.text) {
+            EXPECT_EQ(label.text, c.text);
+        }
     }
 }
 
