@@ -92,14 +92,16 @@ void RigidBody::Detach() {
     batching_ = true;
     while (!colliders_.empty()) colliders_.back()->Detach();
     batching_ = false;
-    world_->bullet().Remove(*body_);
+    if (InBullet()) world_->bullet().Remove(*body_);
     world_->Unregister(*this);
     world_ = nullptr;
 }
 
+bool RigidBody::InBullet() const { return body_ && body_->getBroadphaseHandle(); }
+
 void RigidBody::Rebuild() {
     BulletWorld& bullet = world_->bullet();
-    if (body_->getBroadphaseHandle()) bullet.Remove(*body_);
+    if (InBullet()) bullet.Remove(*body_);
 
     const bool solid = compound_->getNumChildShapes() > 0;
     body_->setCollisionShape(BulletShape());
@@ -119,6 +121,11 @@ void RigidBody::Rebuild() {
 
     Place();
     awakeAtLastPull_ = true;
+    if (kinematic_ && !solid) {
+        body_->setLinearVelocity(btVector3(0, 0, 0));
+        body_->setAngularVelocity(btVector3(0, 0, 0));
+        return;
+    }
     bullet.Add(*body_, kinematic_ ? BulletWorld::Motion::Kinematic : BulletWorld::Motion::Dynamic, solid);
 }
 
@@ -326,6 +333,7 @@ void RigidBody::WakeUp() {
 }
 
 void RigidBody::SyncToBullet() {
+    if (!InBullet()) return;  // placed again when it goes back in
     velocityAtStepStart_ = FromBullet(body_->getLinearVelocity());
     const Transform& t = transform();
     if (t.worldStamp() == syncedStamp_) return;

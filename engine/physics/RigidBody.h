@@ -69,7 +69,9 @@ public:
     // Fractions of velocity lost per second, each in [0, 1].
     void SetDamping(float linear, float angular);
 
-    // Kinematic: the velocity of the motion it followed in the last step (setting it does nothing).
+    // Kinematic: the velocity of the motion it followed in the last step (setting it does nothing);
+    // zero while it has no solid collider, as Bullet is then not told of it (its triggers are
+    // objects of their own, and nothing else could touch it).
     Vec3 velocity() const;
     void SetVelocity(Vec3 unitsPerSecond);
     Vec3 angularVelocity() const;
@@ -95,8 +97,12 @@ private:
 
     void Attach(PhysicsWorld& world);
     void Detach();
-    // Takes the body out of Bullet, configures it for its current state and puts it back in.
+    // Takes the body out of Bullet, configures it for its current state and puts it back in,
+    // unless it is kinematic without a solid collider: such a body (a road box, whose trigger is
+    // an object of its own; a box carried in the tower) would only cost Bullet an entry to move
+    // and to derive a velocity for, each step.
     void Rebuild();
+    bool InBullet() const;
     void UpdateMassProperties();
     void ApplyFactors();
 
