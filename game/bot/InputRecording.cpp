@@ -19,6 +19,7 @@ namespace {
 constexpr std::string_view kHeading = "huehauler-replay 1";
 constexpr float kLargestPosition = 1e6f;  // pixels; anything beyond is not a window position
 constexpr int kLargestDisplay = 16384;    // pixels
+constexpr std::string_view kFramesExpected = "a whole number from 1 to 10000000";
 
 constexpr std::array<std::string_view, static_cast<std::size_t>(engine::Key::Count)> kKeyNames = {
     "Escape", "Space", "R", "Enter", "Left", "Right", "Up", "Down", "A", "D"};
@@ -87,9 +88,9 @@ auto FloatWithin(float low, float high) {
     };
 }
 
-std::optional<std::uint64_t> ReadPositive(std::string_view word) {
+std::optional<std::uint64_t> ReadFrameCount(std::string_view word) {
     const std::optional<std::uint64_t> v = ReadUnsigned(word);
-    return v && *v >= 1 ? v : std::nullopt;
+    return v && *v >= 1 && *v <= InputRecording::kMaxFrames ? v : std::nullopt;
 }
 
 // A header line: its one value and where it stood.
@@ -255,7 +256,7 @@ std::optional<InputRecording> InputRecording::FromText(std::string_view text, st
                     take("musicVolume", "a number from 0 to 1", FloatWithin(0, 1), r.start.musicVolume) &&
                     take("vibration", "0 or 1", ReadFlag, r.start.vibration) &&
                     take("smoothCamera", "0 or 1", ReadFlag, r.start.smoothCamera) &&
-                    take("frames", "a whole number >= 1", ReadPositive, r.frames);
+                    take("frames", kFramesExpected, ReadFrameCount, r.frames);
                 if (!complete) return std::nullopt;
                 lineNumber = eventsLine;
                 inEvents = true;

@@ -60,6 +60,8 @@ public:
         bool operator==(const Event&) const = default;
     };
 
+    // The longest run a replay may last: about 46 hours at 60 frames a second.
+    static constexpr std::uint64_t kMaxFrames = 10'000'000;
     // The largest file FromFile reads, bytes.
     static constexpr std::size_t kMaxFileBytes = 256u * 1024 * 1024;
 

@@ -48,8 +48,8 @@ void RoadPlanner::Reset() {
     lastTarget = 0;
 }
 
-float RoadPlanner::ChooseTarget(const Player& truck, const Level& level, double gameTime) {
-    See(truck, level, gameTime);
+float RoadPlanner::ChooseTarget(const Player& truck, const Level& level, double stepTime) {
+    See(truck, level, stepTime);
     FillCells();
     // The plan's shift for the next slice, taken from where the truck really is rather than
     // from the middle of its lane, so following it at kLaneWidth / kSlice per lane is exact.
@@ -58,7 +58,7 @@ float RoadPlanner::ChooseTarget(const Player& truck, const Level& level, double 
     return lastTarget;
 }
 
-void RoadPlanner::See(const Player& truck, const Level& level, double gameTime) {
+void RoadPlanner::See(const Player& truck, const Level& level, double stepTime) {
     const engine::Vec3 position = truck.transform().position();
     const engine::Vec3 velocity = truck.rb->velocity();
     const auto* body = truck.gameObject().GetComponent<engine::BoxCollider>();
@@ -94,7 +94,7 @@ void RoadPlanner::See(const Player& truck, const Level& level, double gameTime) 
         } else if (const auto* saw = dynamic_cast<const Saw*>(object)) {
             s.kind = Kind::Obstacle;
             s.swings = saw->state == Saw::State::Strafing;
-            if (s.swings) s.phase = SawPhase(*saw, gameTime);
+            if (s.swings) s.phase = SawPhase(*saw, stepTime);
         } else if (dynamic_cast<const Wall*>(object)) {
             s.kind = Kind::Obstacle;
         } else {
@@ -107,19 +107,19 @@ void RoadPlanner::See(const Player& truck, const Level& level, double gameTime) 
 
 // The phase of x = A sin(phase + t) from two sightings a step apart: the position gives the sine,
 // the direction of travel picks the branch.
-float RoadPlanner::SawPhase(const Saw& saw, double gameTime) {
+float RoadPlanner::SawPhase(const Saw& saw, double stepTime) {
     const float x = saw.transform().position().x;
     SawTrack& track = saws[&saw];
-    if (track.known && gameTime > track.time) {
-        const float v = static_cast<float>((x - track.x) / (gameTime - track.time));
+    if (track.known && stepTime > track.time) {
+        const float v = static_cast<float>((x - track.x) / (stepTime - track.time));
         const float a = Saw::kStrafeAmplitude;
         track.phase = std::atan2(x / a, v / (a * kSawRadiansPerSecond));
     } else if (!track.known) {
         track.phase = std::asin(std::clamp(x / Saw::kStrafeAmplitude, -1.0f, 1.0f));
     }
-    if (!track.known || gameTime > track.time) {
+    if (!track.known || stepTime > track.time) {
         track.x = x;
-        track.time = gameTime;
+        track.time = stepTime;
         track.known = true;
     }
     return track.phase;
@@ -176,7 +176,7 @@ int RoadPlanner::LaneOf(float x) {
     return std::clamp(static_cast<int>(std::lround((x + kRoadHalfWidth) / kLaneWidth)), 0, kLanes - 1);
 }
 
-int RoadPlanner::BestNextLane() const {
+int RoadPlanner::BestNextLane() {
     // best(slice, lane): the most a path from that cell to the horizon collects.
     best.assign(cells.size(), 0.0f);
     const auto at = [](int slice, int lane) { return static_cast<std::size_t>(slice * kLanes + lane); };

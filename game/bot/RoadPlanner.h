@@ -5,8 +5,8 @@
 // The road ahead is cut into a grid: time slices of kSlice seconds of driving by lanes of
 // kLaneWidth across the road. Each cell gets what the truck would meet there: a box of the
 // colour the truck will have by then is worth a point where the truck first reaches it, a box of
-// another colour costs more than that (everything when the tower is nearly empty), a wall or a
-// saw costs everything. A path through the grid may shift by at most kReachLanes lanes per
+// another colour costs more than that (everything while the tower is empty), a wall or a saw
+// costs everything. A path through the grid may shift by at most kReachLanes lanes per
 // slice, as fast as the truck can slide; the best path is found backwards from the horizon, and
 // the target is where it stands one slice ahead. Nearer cells weigh more than far ones, because
 // the far ones will be looked at again.
@@ -14,6 +14,7 @@
 // Coordinates: world units, x lateral (right positive), z forward; times in seconds of game time.
 #pragma once
 
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -37,11 +38,12 @@ public:
     static constexpr int kSlices = 32;
     static constexpr float kLaneWidth = 0.05f;
     static constexpr int kReachLanes = 7;
-    static constexpr int kLanes = 101;  // -kRoadHalfWidth .. +kRoadHalfWidth
+    static constexpr int kLanes = static_cast<int>(2 * kRoadHalfWidth / kLaneWidth + 0.5f) + 1;  // edge to edge
 
     // The world x to head for now, one slice ahead: heading there at (target - x) / kSlice
-    // follows the plan. Call once per frame while the truck drives.
-    float ChooseTarget(const Player& truck, const Level& level, double gameTime);
+    // follows the plan. Call once per frame while the truck drives; `stepTime` is the game time
+    // of the latest physics step, when the saws last moved.
+    float ChooseTarget(const Player& truck, const Level& level, double stepTime);
     // Forgets the saws watched and the last target (a new level).
     void Reset();
 
@@ -76,13 +78,13 @@ private:
         bool known = false;
     };
 
-    void See(const Player& truck, const Level& level, double gameTime);
+    void See(const Player& truck, const Level& level, double stepTime);
     // What each cell of the grid is worth (kSlices + 1 slices, slice 0 now).
     void FillCells();
     void AddSighting(const Sighting& s, const GameColor* colorThere);
     // The lane of the best path one slice ahead.
-    int BestNextLane() const;
-    float SawPhase(const Saw& saw, double gameTime);
+    int BestNextLane();
+    float SawPhase(const Saw& saw, double stepTime);
 
     static float LaneX(int lane) { return -kRoadHalfWidth + kLaneWidth * static_cast<float>(lane); }
     static int LaneOf(float x);
@@ -93,7 +95,7 @@ private:
     std::vector<Sighting> ahead;  // sorted by z, nearest first
     std::unordered_map<const Saw*, SawTrack> saws;
     std::vector<float> cells;      // (kSlices + 1) x kLanes, slice by slice
-    mutable std::vector<float> best;  // best value of a path from each cell to the horizon
+    std::vector<float> best;       // the most a path from each cell to the horizon collects
     float lastTarget = 0;
 };
 

@@ -69,6 +69,10 @@ TEST(InputRecording, ABrokenFileNamesTheLineAndWhatWasExpected) {
         {header + "seed 2\nevents\n", "line 12: 'seed' is given twice"},
         {"huehauler-replay 1\nseed -1\nevents\n", "line 2: 'seed' takes a whole number >= 0, found '-1'"},
         {"huehauler-replay 1\nseed 1\nevents\n", "'levelIndex' is missing before 'events'"},
+        {header + "frames 10000001\nevents\n", "line 12: 'frames' is given twice"},
+        {"huehauler-replay 1\nframes 10000001\nseed 1\nlevelIndex 0\nhighScores 0\ninputSensitivity 1\nsounds 1\n"
+         "music 1\nmusicVolume 1\nvibration 1\nsmoothCamera 0\nevents\n",
+         "line 2: 'frames' takes a whole number from 1 to 10000000, found '10000001'"},
         {header + "events\n0 release\n", "line 13: expected a frame number from 1 to 10, found '0'"},
         {header + "events\n11 release\n", "line 13: expected a frame number from 1 to 10, found '11'"},
         {header + "events\n5 release\n4 release\n", "line 14: frame 4 comes after frame 5"},
