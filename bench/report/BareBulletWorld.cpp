@@ -126,9 +126,20 @@ std::unique_ptr<BareBulletWorld> BareBulletWorld::CopyOf(btDiscreteDynamicsWorld
             bare->dynamics.addCollisionObject(copy.get(), group, mask);
             copy->forceActivationState(original.getActivationState());
         }
+        if (original.isStaticOrKinematicObject()) bare->followed.push_back({copy.get(), &original});
         bare->objects.push_back(std::move(copy));
     }
     return bare;
+}
+
+// An original the engine took out of its world since the copy (a pooled object returned)
+// is left where it was.
+void BareBulletWorld::FollowOriginals() {
+    for (const Followed& f : followed) {
+        if (!f.original->getBroadphaseHandle()) continue;
+        f.copy->setWorldTransform(f.original->getWorldTransform());
+        f.copy->setInterpolationWorldTransform(f.original->getInterpolationWorldTransform());
+    }
 }
 
 void BareBulletWorld::Step(float seconds) { dynamics.stepSimulation(seconds, 0, seconds); }

@@ -1,8 +1,13 @@
 // The yardstick of the physics cost figures: a plain Bullet world holding a copy of every
 // object of an engine world as it stands (shapes, poses, velocities, masses, flags, sleep
 // states, collision groups), with the same solver settings and the same rule that colliders of
-// one body never pair. Stepping it is what Bullet alone would cost for the same bodies, without
-// the engine's transform sync, pull-back or contact tracking.
+// one body never pair. Before each step the objects the engine moves itself (triggers, static
+// and kinematic objects) take their originals' poses, so Bullet has the same motion to handle.
+// Stepping it is what Bullet alone would cost for the same bodies, without the engine's
+// transform sync, pull-back or contact tracking.
+//
+// The copy keeps pointers to the originals: it must not outlive the engine objects it copied
+// (the game only pools its objects while playing, it destroys none).
 #pragma once
 
 #include <memory>
@@ -21,6 +26,8 @@ public:
     BareBulletWorld(const BareBulletWorld&) = delete;
     BareBulletWorld& operator=(const BareBulletWorld&) = delete;
 
+    // Gives the copies of the objects the engine moves the poses their originals have now.
+    void FollowOriginals();
     // One step of `seconds`, as the engine steps: no substeps.
     void Step(float seconds);
     int objectCount() const { return static_cast<int>(objects.size()); }
@@ -41,6 +48,11 @@ private:
     SameBodyFilter filter;
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btCollisionObject>> objects;
+    struct Followed {
+        btCollisionObject* copy;
+        const btCollisionObject* original;
+    };
+    std::vector<Followed> followed;
 };
 
 }  // namespace bench

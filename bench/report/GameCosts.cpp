@@ -83,6 +83,14 @@ bool ReachLaunch(HeadlessGame& game) {
                             kLevelFrames);
 }
 
+// The bare step alone is timed; its objects first take the poses the engine gave theirs.
+double TimedStep(BareBulletWorld& bare, float step) {
+    bare.FollowOriginals();
+    const double t0 = ThreadCpuSeconds();
+    bare.Step(step);
+    return ThreadCpuSeconds() - t0;
+}
+
 btDiscreteDynamicsWorld& BulletOf(HeadlessGame& game) {
     return engine::PhysicsWorld::Of(game.scene())->bullet().dynamics();
 }
@@ -154,19 +162,11 @@ void MeasureFlight(const BenchSetup& setup, Report& report) {
     for (int i = 0; i < kFlightSteps; ++i) {
         // Alternating which side goes first keeps cache warmth from favouring either.
         const bool bareFirst = i % 2 == 1;
-        if (bareFirst) {
-            const double t0 = ThreadCpuSeconds();
-            bare->Step(step);
-            cost.bare += ThreadCpuSeconds() - t0;
-        }
+        if (bareFirst) cost.bare += TimedStep(*bare, step);
         const double t0 = ThreadCpuSeconds();
         game->scene().FixedStep();
         cost.game += ThreadCpuSeconds() - t0;
-        if (!bareFirst) {
-            const double t1 = ThreadCpuSeconds();
-            bare->Step(step);
-            cost.bare += ThreadCpuSeconds() - t1;
-        }
+        if (!bareFirst) cost.bare += TimedStep(*bare, step);
         ++cost.samples;
     }
     const engine::PhysicsWorld& world = *engine::PhysicsWorld::Of(game->scene());
@@ -208,19 +208,11 @@ void MeasureDriving(const BenchSetup& setup, Report& report) {
                 bare->Step(step);
             }
             const bool bareFirst = cost.samples % 2 == 1;
-            if (bareFirst) {
-                const double t0 = ThreadCpuSeconds();
-                bare->Step(step);
-                cost.bare += ThreadCpuSeconds() - t0;
-            }
+            if (bareFirst) cost.bare += TimedStep(*bare, step);
             const double t0 = ThreadCpuSeconds();
             CountedFrame(*game, allocations);
             cost.game += ThreadCpuSeconds() - t0;
-            if (!bareFirst) {
-                const double t1 = ThreadCpuSeconds();
-                bare->Step(step);
-                cost.bare += ThreadCpuSeconds() - t1;
-            }
+            if (!bareFirst) cost.bare += TimedStep(*bare, step);
             ++cost.samples;
         }
     }

@@ -9,7 +9,9 @@
 // Rendering (5) and pacing (6) belong to the platform loop that calls Frame.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -105,13 +107,31 @@ private:
     static constexpr std::uint8_t kBegunMark = 1 << 1;
     static constexpr int kHookShift = 2;  // Component::Hook bits, moved up past the two above
 
-    // Calls f for every component with all of `marks`. The marks follow every change at once
+    // Calls f for every component with all of `wanted`. The marks follow every change at once
     // (enabling, activation, Begin, destruction), also mid-pass, so they are the state itself.
+    // Eight marks are read as one word first: most components are pooled and out of sight, so
+    // most words hold none that is wanted. A call may add components (and move the marks), so
+    // the list is read anew after each.
     template <class F>
-    void ForEachMarked(std::uint8_t marks, F& f) {
+    void ForEachMarked(std::uint8_t wanted, F& f) {
+        constexpr std::uint64_t kEachByte = 0x0101010101010101ull;
+        const std::uint64_t all = kEachByte * wanted;
         const std::size_t n = components.size();
-        for (std::size_t i = 0; i < n; ++i)
-            if ((this->marks[i] & marks) == marks) f(*components[i]);
+        std::size_t i = 0;
+        while (i < n) {
+            if (i + 8 <= n) {
+                std::uint64_t word;
+                std::memcpy(&word, marks.data() + i, sizeof word);
+                // A byte of x is zero where a mark has every wanted bit.
+                const std::uint64_t x = (word & all) ^ all;
+                if (((x - kEachByte) & ~x & (kEachByte << 7)) == 0) {
+                    i += 8;
+                    continue;
+                }
+            }
+            for (const std::size_t end = std::min(i + 8, n); i < end; ++i)
+                if ((marks[i] & wanted) == wanted) f(*components[i]);
+        }
     }
     static std::uint8_t HookMark(Component::Hook hook) {
         return static_cast<std::uint8_t>(static_cast<int>(hook) << kHookShift);

@@ -16,6 +16,7 @@ engine::MeshRenderer& ColorSymbolMark::AddDecal(std::shared_ptr<engine::Mesh> me
     decal.receiveShadows = false;
     decal.SetEnabled(false);
     decals.push_back(&decal);
+    decalsApplied = false;
     return decal;
 }
 
@@ -23,12 +24,21 @@ bool ColorSymbolMark::Shown() const {
     return GameSettings::instance && GameSettings::instance->colorSymbols && source && *source;
 }
 
+// Every frame on every box, so the usual case returns early: with the setting off and the
+// decals hidden the owner's colour is not even read; otherwise the decals are set again only
+// when what they show changed.
 void ColorSymbolMark::Refresh() {
+    const bool settingOn = GameSettings::instance && GameSettings::instance->colorSymbols;
+    if (!settingOn && decalsApplied && !appliedColor) return;
     const bool shown = Shown();
+    const GameColor* showing = shown ? *source : nullptr;
+    if (decalsApplied && showing == appliedColor) return;
     for (engine::MeshRenderer* decal : decals) {
         if (shown) decal->sharedMaterial = (*source)->symbolMaterial;
         if (decal->enabled() != shown) decal->SetEnabled(shown);
     }
+    appliedColor = showing;
+    decalsApplied = true;
 }
 
 }  // namespace game

@@ -39,6 +39,8 @@ private:
 
     GameColor* const* source = nullptr;
     std::vector<engine::MeshRenderer*> decals;
+    const GameColor* appliedColor = nullptr;  // what the decals show: the colour, or none when hidden
+    bool decalsApplied = false;
 };
 
 }  // namespace game

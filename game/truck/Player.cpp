@@ -134,7 +134,8 @@ void Player::PhysicsStep() {
         towerTilt = std::clamp(towerTilt + kTiltGain * velocity.x / maxStrafe, -maxTowerTilt, maxTowerTilt);
     else
         towerTilt *= kTiltDecay;
-    for (Box* box : boxes) box->transform().SetLocalEulerAngles({0, 0, towerTilt});
+    const engine::Quat bend = engine::QuatFromEuler({0, 0, towerTilt});
+    for (Box* box : boxes) box->transform().SetLocalRotation(bend);
 }
 
 // The drag is measured between two consecutive steering steps, not between frames; a press
