@@ -3,6 +3,7 @@
 // with the same best score and level index the window's run saved.
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <regex>
 #include <string>
 #include <thread>
@@ -20,6 +21,29 @@ namespace fs = std::filesystem;
 // Runs a shell command line; its exit status.
 int Shell(const std::string& command) { return std::system(command.c_str()); }
 
+// The GL driver keeps a few allocations for the life of a windowed process, which the sanitizer
+// build would report as leaks at exit: the window's program runs without leak checking, the
+// headless replay keeps it.
+class WindowLeaksAllowed {
+public:
+    WindowLeaksAllowed() {
+        const char* options = std::getenv("ASAN_OPTIONS");
+        if (options) saved = options;
+        had = options != nullptr;
+        ::setenv("ASAN_OPTIONS", (saved + (saved.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
+    }
+    ~WindowLeaksAllowed() {
+        if (had)
+            ::setenv("ASAN_OPTIONS", saved.c_str(), 1);
+        else
+            ::unsetenv("ASAN_OPTIONS");
+    }
+
+private:
+    std::string saved;
+    bool had = false;
+};
+
 TEST(WindowRecording, AReplayEndsWhereTheWindowsRunEnded) {
     if (!fs::exists(reliability::ProgramPath())) GTEST_SKIP() << "the program is not built";
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (make test runs these under Xvfb)";
@@ -31,9 +55,11 @@ TEST(WindowRecording, AReplayEndsWhereTheWindowsRunEnded) {
     // Long enough for the first level and its victory sequence at any frame rate the software
     // renderer manages: game time follows real time in a window.
     reliability::Child window;
+    std::optional<WindowLeaksAllowed> leaksAllowed(std::in_place);
     ASSERT_TRUE(window.Start({"--quit-after", "50", "--record", file, "--seed", "4", "--data-dir", data, "--scene",
                               assets + "/scene.toml", "--levels", assets + "/levels.toml"},
                              folder + "/window.txt"));
+    leaksAllowed.reset();
     std::this_thread::sleep_for(std::chrono::seconds(4));
     // A click low on the main menu starts the level; a second one in case the first came early.
     const std::string click = "xdotool search --sync --onlyvisible --name . mousemove --window %1 270 700 click 1";
