@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FontAtlas.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderList.h"
@@ -66,7 +67,11 @@ void DrawList::Build(const RenderList& list, const Camera& camera, const Resourc
     shadowCasters.clear();
     text.clear();
     transparent.clear();
+    mergedVertices.clear();
+    mergedInstances.clear();
+    mergedIndices.clear();
     BuildOpaque(list);
+    MergeSmallMeshes();
     BuildText(list, camera, resources);
     BuildTransparent(list, camera, resources);
 }
@@ -108,6 +113,76 @@ void DrawList::BuildOpaque(const RenderList& list) {
             ++shadowCasters.back().count;
         else
             shadowCasters.push_back(b);
+    }
+}
+
+// Batches of one mesh sit side by side (BuildOpaque sorts by mesh first), so a mesh's total
+// instance count is the sum over its run.
+void DrawList::MergeSmallMeshes() {
+    mergedMeshes.clear();
+    for (std::size_t i = 0; i < opaque.size();) {
+        const Mesh* mesh = opaque[i].mesh;
+        std::size_t total = 0, j = i;
+        for (; j < opaque.size() && opaque[j].mesh == mesh; ++j) total += opaque[j].count;
+        if (total <= kMergedMaxInstances && mesh->vertexCount() <= kMergedMaxVertices && mesh->IsValid() &&
+            !mesh->indices().empty())
+            mergedMeshes.push_back(mesh);
+        i = j;
+    }
+    if (mergedMeshes.empty()) return;
+    const auto isMerged = [this](const Batch& b) {
+        return std::find(mergedMeshes.begin(), mergedMeshes.end(), b.mesh) != mergedMeshes.end();
+    };
+
+    for (MergedGroup& g : mergedGroups) {
+        g.indices.clear();
+        g.parts = 0;
+    }
+    mergedShadowIndices.clear();
+    std::size_t shadowParts = 0;
+    for (const Batch& b : opaque) {
+        if (!isMerged(b)) continue;
+        auto group = std::find_if(mergedGroups.begin(), mergedGroups.end(),
+                                  [&](const MergedGroup& g) { return g.texture == b.texture && g.mode == b.mode; });
+        if (group == mergedGroups.end()) {
+            mergedGroups.push_back({b.texture, b.mode, {}, 0});
+            group = mergedGroups.end() - 1;
+        }
+        for (std::size_t k = b.first; k < b.first + b.count; ++k)
+            AppendPart(*b.mesh, instances[k], group->indices, b.castShadows ? &mergedShadowIndices : nullptr);
+        group->parts += b.count;
+        if (b.castShadows) shadowParts += b.count;
+    }
+    opaque.erase(std::remove_if(opaque.begin(), opaque.end(), isMerged), opaque.end());
+    shadowCasters.erase(std::remove_if(shadowCasters.begin(), shadowCasters.end(), isMerged), shadowCasters.end());
+
+    const auto mergedBatch = [this](const Texture* texture, Batch::Mode mode, bool casts,
+                                    const std::vector<std::uint32_t>& indices, std::size_t parts) {
+        Batch b{nullptr, texture, mode, Material::Blend::Opaque, casts, 0, parts};
+        b.merged = true;
+        b.mergedFirst = mergedIndices.size();
+        b.mergedCount = indices.size();
+        mergedIndices.insert(mergedIndices.end(), indices.begin(), indices.end());
+        return b;
+    };
+    for (const MergedGroup& g : mergedGroups)
+        if (g.parts) opaque.push_back(mergedBatch(g.texture, g.mode, false, g.indices, g.parts));
+    if (shadowParts)
+        shadowCasters.push_back(mergedBatch(nullptr, Batch::Mode::Lit, true, mergedShadowIndices, shadowParts));
+}
+
+void DrawList::AppendPart(const Mesh& mesh, const Instance& instance, std::vector<std::uint32_t>& indices,
+                          std::vector<std::uint32_t>* shadowIndices) {
+    const auto base = static_cast<std::uint32_t>(mergedVertices.size());
+    const std::size_t n = mesh.vertexCount();
+    for (std::size_t v = 0; v < n; ++v) {
+        mergedVertices.push_back({mesh.positions()[v], mesh.normals().empty() ? kUp : mesh.normals()[v],
+                                  mesh.uvs().empty() ? Vec2(0) : mesh.uvs()[v]});
+        mergedInstances.push_back(instance);
+    }
+    for (std::uint32_t index : mesh.indices()) {
+        indices.push_back(base + index);
+        if (shadowIndices) shadowIndices->push_back(base + index);
     }
 }
 

@@ -31,6 +31,11 @@ void DeleteMesh(const GpuResources::GpuMesh& m) {
 GpuResources::~GpuResources() {
     for (auto& [id, t] : textures) glDeleteTextures(1, &t.name);
     for (auto& [id, m] : meshes) DeleteMesh(m);
+    if (merged.vao) {
+        glDeleteVertexArrays(1, &merged.vao);
+        const GLuint buffers[3] = {merged.vertexBuffer, merged.instanceBuffer, merged.indexBuffer};
+        glDeleteBuffers(3, buffers);
+    }
 }
 
 void GpuResources::ReleaseDead() {
@@ -110,6 +115,48 @@ const GpuResources::GpuMesh* GpuResources::Mesh(const engine::Mesh& mesh) {
                  mesh.indices().data(), GL_STATIC_DRAW);
     m.indexCount = static_cast<int>(mesh.indices().size());
     return &m;
+}
+
+void GpuResources::UploadMerged(const DrawList& list) {
+    using Instance = DrawList::Instance;
+    using MergedVertex = DrawList::MergedVertex;
+    if (list.mergedIndices.empty()) return;
+    if (!merged.vao) {
+        glGenVertexArrays(1, &merged.vao);
+        glGenBuffers(1, &merged.vertexBuffer);
+        glGenBuffers(1, &merged.instanceBuffer);
+        glGenBuffers(1, &merged.indexBuffer);
+        glBindVertexArray(merged.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, merged.vertexBuffer);
+        const auto vertexField = [](std::size_t field) { return reinterpret_cast<void*>(field); };
+        glEnableVertexAttribArray(kPosition);
+        glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(MergedVertex), vertexField(offsetof(MergedVertex, position)));
+        glEnableVertexAttribArray(kNormal);
+        glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, sizeof(MergedVertex), vertexField(offsetof(MergedVertex, normal)));
+        glEnableVertexAttribArray(kUv);
+        glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, sizeof(MergedVertex), vertexField(offsetof(MergedVertex, uv)));
+        // The instance attributes advance with every vertex here (divisor 0), not per instance.
+        glBindBuffer(GL_ARRAY_BUFFER, merged.instanceBuffer);
+        const auto at = [](std::size_t field) { return reinterpret_cast<void*>(field); };
+        for (GLuint i = 0; i < 4; ++i)
+            glVertexAttribPointer(kModel + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, model) + i * sizeof(Vec4)));
+        for (GLuint i = 0; i < 3; ++i)
+            glVertexAttribPointer(kNormalMatrix + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                  at(offsetof(Instance, normal) + i * sizeof(Vec4)));
+        glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, color)));
+        glVertexAttribPointer(kUvTransform, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, uvTransform)));
+        for (GLuint l = kModel; l <= kUvTransform; ++l) glEnableVertexAttribArray(l);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, merged.indexBuffer);
+    }
+    glBindVertexArray(merged.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, merged.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.mergedVertices.size() * sizeof(MergedVertex)),
+                 list.mergedVertices.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, merged.instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.mergedInstances.size() * sizeof(Instance)),
+                 list.mergedInstances.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.mergedIndices.size() * sizeof(std::uint32_t)),
+                 list.mergedIndices.data(), GL_STREAM_DRAW);
 }
 
 void GpuResources::SetInstanceOffset(std::size_t offset) const {

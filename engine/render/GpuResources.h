@@ -8,6 +8,7 @@
 
 namespace engine {
 
+class DrawList;
 class Mesh;
 class Texture;
 
@@ -32,6 +33,10 @@ public:
     const GpuMesh* Mesh(const engine::Mesh& mesh);
     // Points the bound vertex array's instance attributes at byte `offset` of the instance buffer.
     void SetInstanceOffset(std::size_t offset) const;
+    // Uploads the frame's merged geometry (DrawList) into a vertex array of its own, in which
+    // the instance attributes come with every vertex; merged batches draw from it.
+    void UploadMerged(const DrawList& list);
+    unsigned mergedVertexArray() const { return merged.vao; }
     void ReleaseDead();
 
 private:
@@ -39,7 +44,11 @@ private:
         unsigned name = 0;
         std::uint32_t version = 0;
     };
+    struct Merged {
+        unsigned vao = 0, vertexBuffer = 0, instanceBuffer = 0, indexBuffer = 0;
+    };
     unsigned instanceBuffer;
+    Merged merged;
     std::unordered_map<std::uint64_t, GpuTexture> textures;
     std::unordered_map<std::uint64_t, GpuMesh> meshes;
 };

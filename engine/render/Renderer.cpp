@@ -143,8 +143,16 @@ void Renderer::RenderView(const RenderList& list, const Camera& camera, unsigned
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(drawList->instances.size() * sizeof(DrawList::Instance)),
                  drawList->instances.data(), GL_STREAM_DRAW);
+    gpu->UploadMerged(*drawList);
 
     auto draw = [&](const Batch& b) {
+        if (b.merged) {
+            glBindVertexArray(gpu->mergedVertexArray());
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.mergedCount), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(b.mergedFirst * sizeof(std::uint32_t)));
+            ++frameDrawCalls;
+            return;
+        }
         const GpuResources::GpuMesh* mesh = gpu->Mesh(*b.mesh);
         if (!mesh || b.count == 0) return;
         glBindVertexArray(mesh->vao);

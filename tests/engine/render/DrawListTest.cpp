@@ -111,3 +111,45 @@ TEST(DrawList, ParticlesAndWorldTextShareOneDrawEach) {
     ASSERT_EQ(f.list.text.size(), 1u);
     EXPECT_EQ(f.list.text[0].count, 46u * 4) << "one quad per visible glyph of the 46 labels";
 }
+
+TEST(DrawList, SmallMeshesShownAFewTimesShareOneDrawAndOneShadowDraw) {
+    Fixture f;
+    auto box = MeshShapes::Box();
+    auto white = Material::Create(Color::White());
+    for (int i = 0; i < 10; ++i) f.Add(box, white, {float(i), 0, 10});  // many: stays instanced
+    auto red = Material::Create({1, 0, 0, 1});
+    auto& wheel = f.Add(MeshShapes::Cylinder(0.3f, 0.2f, 12), red, {0, 0, 5});
+    auto& mast = f.Add(MeshShapes::Box({0.1f, 1, 0.1f}), white, {1, 0, 5});
+    auto& ground = f.Add(MeshShapes::Plane(10, 10), white);
+    ground.castShadows = false;
+    f.Add(MeshShapes::Box({0.2f, 0.2f, 0.2f}), Material::Create(Color::White(), Material::Shading::Unlit), {2, 0, 5});
+    f.Build();
+
+    // The ten boxes; the lit small parts in one merged draw, the unlit one in another.
+    ASSERT_EQ(f.list.opaque.size(), 3u);
+    EXPECT_FALSE(f.list.opaque[0].merged);
+    EXPECT_EQ(f.list.opaque[0].count, 10u);
+    const DrawList::Batch& lit = f.list.opaque[1];
+    EXPECT_TRUE(lit.merged);
+    EXPECT_EQ(lit.count, 3u) << "wheel, mast and ground";
+    EXPECT_EQ(lit.mergedCount, wheel.mesh->indices().size() + mast.mesh->indices().size() + ground.mesh->indices().size());
+    EXPECT_TRUE(f.list.opaque[2].merged);
+    EXPECT_EQ(f.list.opaque[2].mode, DrawList::Batch::Mode::Unlit);
+
+    ASSERT_EQ(f.list.shadowCasters.size(), 2u);
+    const DrawList::Batch& shadows = f.list.shadowCasters[1];
+    EXPECT_TRUE(shadows.merged);
+    EXPECT_EQ(shadows.count, 3u) << "wheel, mast and the unlit box; the ground casts none";
+
+    // Every merged vertex carries the instance of its own part: the wheel's are red and at z 5.
+    ASSERT_EQ(f.list.mergedInstances.size(), f.list.mergedVertices.size());
+    std::size_t redVertices = 0;
+    for (const DrawList::Instance& in : f.list.mergedInstances)
+        if (in.color == Vec4(1, 0, 0, 1)) {
+            ++redVertices;
+            EXPECT_EQ(in.model[3], Vec4(0, 0, 5, 1));
+        }
+    EXPECT_EQ(redVertices, wheel.mesh->vertexCount());
+    for (std::size_t i = lit.mergedFirst; i < lit.mergedFirst + lit.mergedCount; ++i)
+        ASSERT_LT(f.list.mergedIndices[i], f.list.mergedVertices.size());
+}
