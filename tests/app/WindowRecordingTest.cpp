@@ -48,6 +48,10 @@ TEST(WindowRecording, AReplayEndsWhereTheWindowsRunEnded) {
     if (!fs::exists(reliability::ProgramPath())) GTEST_SKIP() << "the program is not built";
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (make test runs these under Xvfb)";
     if (Shell("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is not installed";
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a window under the sanitizer renders too slowly to finish a level in real time; "
+                    "the default build runs this test";
+#endif
     const std::string folder = testing_support::MakeTemporaryFolder();
     const std::string data = folder + "/data", file = folder + "/window.replay";
     const std::string assets = testing_support::SourceAssetsFolder();
