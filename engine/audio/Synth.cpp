@@ -15,6 +15,7 @@ constexpr float kMinRelease = 0.004f;  // seconds; a sharper ending clicks
 constexpr float kEdgeFadeIn = 0.002f;  // seconds at the start of a one-shot clip
 constexpr float kEdgeFadeOut = 0.005f; // seconds at its end, for notes the clip cuts short
 constexpr int kNoiseStepsPerPeriod = 16;
+constexpr std::size_t kPitchStep = 16;  // samples between two exact pitches of a moving note
 
 float Semitones(float semitones) { return std::exp2(semitones / 12.0f); }
 
@@ -72,7 +73,10 @@ struct Oscillator {
                 value = noiseValue;
                 break;
         }
-        phase = Wrap01(phase + increment);
+        // The phase is the one chain every sample waits for: a subtraction keeps it short
+        // where the floor of Wrap01 would lengthen it (the same value for any phase below 2).
+        phase += increment;
+        if (phase >= 1) phase = phase < 2 ? phase - 1 : Wrap01(phase);
         return value;
     }
 };
@@ -104,6 +108,7 @@ struct LowPass {
         if (cutoff > 0) coefficient = 1 - std::exp(-kTwoPi * cutoff / static_cast<float>(sampleRate));
     }
     float Next(float x) {
+        if (coefficient == 1) return x;  // no cut-off: the two stages would only copy x
         stage1 += coefficient * (x - stage1);
         stage2 += coefficient * (stage1 - stage2);
         return stage2;
@@ -178,17 +183,34 @@ void Synth::RenderNote(const SynthVoice& voice, const SynthNote& note, float sec
     LowPass filter(voice.lowPass, sampleRate_);
     const std::size_t start = static_cast<std::size_t>(std::lround(note.startBeat * secondsPerBeat * rate));
     const std::size_t count = static_cast<std::size_t>((envelope.held + envelope.release) * rate);
-    for (std::size_t i = 0; i < count; ++i) {
-        std::size_t index = start + i;
-        if (wrap) {
-            index %= mix.size();
-        } else if (index >= mix.size()) {
-            break;
-        }
-        const float t = static_cast<float>(i) / rate;
+    // A sliding or wobbling pitch is worked out every kPitchStep samples and followed linearly in
+    // between: an exp2 and a sin for every sample were most of the cost of the clips made at
+    // launch. A steady pitch is the note's own.
+    const bool modulated = voice.slide != 0 || voice.vibrato != 0;
+    const auto pitchAt = [&](std::size_t sample) {
+        const float t = static_cast<float>(sample) / rate;
         const float glide = voice.slide * std::min(t / slideTime, 1.0f);
         const float wobble = voice.vibrato * std::sin(kTwoPi * voice.vibratoRate * t);
-        const float frequency = note.frequency * Semitones(glide + wobble);
+        return note.frequency * Semitones(glide + wobble);
+    };
+    float pitchFrom = note.frequency, pitchTo = note.frequency;
+    // A loop's index wraps by a subtraction as it goes, not a division per sample.
+    std::size_t index = wrap ? start % mix.size() : start;
+    for (std::size_t i = 0; i < count; ++i, ++index) {
+        if (index >= mix.size()) {
+            if (!wrap) break;
+            index = 0;
+        }
+        const float t = static_cast<float>(i) / rate;
+        float frequency = note.frequency;
+        if (modulated) {
+            const std::size_t step = i % kPitchStep;
+            if (step == 0) {
+                pitchFrom = pitchAt(i);
+                pitchTo = pitchAt(i + kPitchStep);
+            }
+            frequency = pitchFrom + (pitchTo - pitchFrom) * static_cast<float>(step) / static_cast<float>(kPitchStep);
+        }
         float value = main.Next(voice, frequency / rate, noiseState);
         if (detuned) value += second.Next(voice, frequency * detuneRatio / rate, noiseState);
         mix[index] += filter.Next(value) * envelope.Level(t) * gain;
