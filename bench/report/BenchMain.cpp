@@ -4,17 +4,14 @@
 //
 // DIR holds huehauler, huehauler-bare-window, the first-frame probe and assets/ (default: the
 // build tree this program was built in); FILE defaults to DIR/bench.json. The window figures need a display
-// (make bench runs the report under Xvfb). `--play-levels N` is the child run whose memory the
-// report measures.
+// (make bench runs the report under Xvfb).
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/platform/AppPaths.h"
 #include "report/BenchSetup.h"
 #include "report/GameCosts.h"
 #include "report/ProcessCosts.h"
@@ -51,7 +48,7 @@ std::vector<Measure> Measures() {
         {{"stepCostRatio", "allocsPerFrameFlight"}, bench::MeasureFlight},
         {{"frameCostRatioDriving", "allocsPerFrameDriving"}, bench::MeasureDriving},
         {{"buildZoneCostRatio"}, bench::MeasureZoneBuilding},
-        {{"simSpeed"}, bench::MeasurePlaySpeed},
+        {{"simSpeed"}, bench::MeasureSimSpeed},
         {{"drawCallsPeak"}, bench::MeasureDrawCalls},
         {{"inputLatencyFrames"}, bench::MeasureInputLatency},
         {{"startupRatio"}, bench::MeasureStartup},
@@ -92,10 +89,8 @@ int Usage(const char* problem) {
 int main(int argc, char** argv) {
     bench::BenchSetup setup;
     setup.buildFolder = HUEHAULER_BENCH_BUILD_DIR;
-    setup.selfPath = engine::AppPaths::ExecutableFolder() + "/huehauler-bench";
     std::string out;
     std::vector<std::string> only;
-    int playLevels = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (i + 1 >= argc) return Usage(("missing the value of " + std::string(arg)).c_str());
@@ -106,9 +101,6 @@ int main(int argc, char** argv) {
             out = value;
         } else if (arg == "--only") {
             only = SplitKeys(value);
-        } else if (arg == "--play-levels") {
-            playLevels = std::atoi(value);
-            if (playLevels <= 0) return Usage("--play-levels needs a whole number above 0");
         } else {
             return Usage(("unknown option " + std::string(arg)).c_str());
         }
@@ -116,7 +108,6 @@ int main(int argc, char** argv) {
     setup.assetsFolder = setup.buildFolder + "/assets";
     if (out.empty()) out = setup.buildFolder + "/bench.json";
     engine::Log::SetConsoleEnabled(false);
-    if (playLevels > 0) return bench::PlayLevelsHeadless(setup, playLevels);
 
     Report report;
     DeclareFigures(report);

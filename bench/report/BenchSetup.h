@@ -9,7 +9,6 @@ namespace bench {
 struct BenchSetup {
     std::string buildFolder;   // holds huehauler, huehauler-bare-window, the probe and assets/
     std::string assetsFolder;  // buildFolder/assets
-    std::string selfPath;      // this program, for the child runs it makes of itself
     std::uint64_t seed = 7;
 };
 

@@ -292,23 +292,4 @@ void MeasureZoneBuilding(const BenchSetup& setup, Report& report) {
                            total[1], 1e6 * all[0] / total[0], total[0]));
 }
 
-void MeasurePlaySpeed(const BenchSetup& setup, Report& report) {
-    constexpr int kLevels = 5;
-    std::string error;
-    auto game = StartGame(setup, &error);
-    if (!game) {
-        report.Fail("simSpeed", error);
-        return;
-    }
-    const double gameStart = game->scene().time.time;
-    const double start = WallSeconds();
-    game->FramesUntil([&] { return game->pilot().levelsFinished() >= kLevels; }, kLevelFrames * kLevels);
-    const double wall = WallSeconds() - start;
-    const double played = game->scene().time.time - gameStart;
-    report.Set("simSpeed", played / wall,
-               fmt::format("{:.0f} game s in {:.2f} wall s: {} levels ({} won) by the report's own headless loop and "
-                           "greedy autopilot",
-                           played, wall, game->pilot().levelsFinished(), game->pilot().victories()));
-}
-
 }  // namespace bench

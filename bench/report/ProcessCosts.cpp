@@ -12,7 +12,6 @@
 #include <fmt/format.h>
 
 #include "report/ChildProcess.h"
-#include "report/HeadlessGame.h"
 
 namespace bench {
 namespace {
@@ -20,6 +19,7 @@ namespace {
 constexpr int kStartupRuns = 7;  // of each program, after one run of each to warm the file cache
 constexpr double kWindowRunSeconds = 30;
 constexpr int kHeadlessLevels = 3;
+constexpr int kSimulatedLevels = 10;
 
 std::string Program(const BenchSetup& setup) { return setup.buildFolder + "/huehauler"; }
 
@@ -122,19 +122,43 @@ void MeasureWindowMemory(const BenchSetup& setup, Report& report) {
                fmt::format("huehauler in a window for {:.0f} s (the main menu)", kWindowRunSeconds));
 }
 
+// The bot's games as the program plays them: `levels` levels with the greedy bot, headless.
+std::vector<std::string> Simulation(const BenchSetup& setup, int levels) {
+    return {Program(setup), "--headless", "--simulate", "--levels", std::to_string(levels), "--bot", "greedy",
+            "--seed", std::to_string(setup.seed)};
+}
+
+void MeasureSimSpeed(const BenchSetup& setup, Report& report) {
+    std::string error;
+    const std::optional<ChildRun> run = RunChild(Simulation(setup, kSimulatedLevels), {}, &error);
+    if (!run || run->exitStatus != 0) {
+        report.Fail("simSpeed", run ? fmt::format("--simulate exited with {}: {}", run->exitStatus, run->outputTail) : error);
+        return;
+    }
+    // Its closing line: "huehauler: G s of game time in W s of wall time (...)".
+    const std::size_t at = run->outputTail.rfind("huehauler: ");
+    double played = 0, wall = 0;
+    if (at == std::string::npos ||
+        std::sscanf(run->outputTail.c_str() + at, "huehauler: %lf s of game time in %lf s of wall time", &played, &wall) != 2 ||
+        wall <= 0) {
+        report.Fail("simSpeed", "--simulate printed no speed line: " + run->outputTail);
+        return;
+    }
+    report.Set("simSpeed", played / wall,
+               fmt::format("{:.0f} game s in {:.2f} wall s: --simulate --levels {} with the greedy bot, headless", played,
+                           wall, kSimulatedLevels));
+}
+
 void MeasureHeadlessMemory(const BenchSetup& setup, Report& report) {
     std::string error;
-    const std::optional<ChildRun> run =
-        RunChild({setup.selfPath, "--play-levels", fmt::format("{}", kHeadlessLevels), "--build-dir", setup.buildFolder},
-                 {}, &error);
+    const std::optional<ChildRun> run = RunChild(Simulation(setup, kHeadlessLevels), {}, &error);
     if (!run || run->exitStatus != 0) {
         report.Fail("peakRssHeadlessMiB",
-                    run ? fmt::format("the headless run exited with {}: {}", run->exitStatus, run->outputTail) : error);
+                    run ? fmt::format("--simulate exited with {}: {}", run->exitStatus, run->outputTail) : error);
         return;
     }
     report.Set("peakRssHeadlessMiB", run->peakRssMiB,
-               fmt::format("{} levels played headless by the report's autopilot in a process of their own",
-                           kHeadlessLevels));
+               fmt::format("--simulate --levels {} with the greedy bot", kHeadlessLevels));
 }
 
 void MeasureBinarySize(const BenchSetup& setup, Report& report) {
@@ -148,18 +172,6 @@ void MeasureBinarySize(const BenchSetup& setup, Report& report) {
         return;
     }
     report.Set("binarySizeMiB", static_cast<double>(info.st_size) / (1024.0 * 1024.0), "huehauler, stripped");
-}
-
-int PlayLevelsHeadless(const BenchSetup& setup, int levels) {
-    std::string error;
-    auto game = HeadlessGame::Make(setup.assetsFolder, setup.seed, &error);
-    if (!game) {
-        std::fprintf(stderr, "huehauler-bench: %s\n", error.c_str());
-        return 3;
-    }
-    constexpr int kLevelFrames = 60 * 240;
-    game->FramesUntil([&] { return game->pilot().levelsFinished() >= levels; }, kLevelFrames * levels);
-    return game->pilot().levelsFinished() >= levels ? 0 : 1;
 }
 
 }  // namespace bench

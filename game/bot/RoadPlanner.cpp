@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -167,7 +168,11 @@ void RoadPlanner::AddSighting(const Sighting& s, const GameColor* colorThere) {
         const float t = kSlice * static_cast<float>(slice);
         const float weight = 1 / (1 + kDiscount * t);
         const float x = s.swings ? Saw::kStrafeAmplitude * std::sin(s.phase + kSawRadiansPerSecond * t) : s.x;
-        for (int lane = 0; lane < kLanes; ++lane)
+        // Only lanes near x can be within reach: the test runs on those alone, with two lanes
+        // of slack either side so rounding cannot leave one out.
+        const int from = std::max(0, static_cast<int>(std::floor((x - reach + kRoadHalfWidth) / kLaneWidth)) - 2);
+        const int to = std::min(kLanes - 1, static_cast<int>(std::ceil((x + reach + kRoadHalfWidth) / kLaneWidth)) + 2);
+        for (int lane = from; lane <= to; ++lane)
             if (std::fabs(LaneX(lane) - x) < reach) Cell(slice, lane) += value * weight;
     }
 }
@@ -181,13 +186,22 @@ int RoadPlanner::BestNextLane() {
     best.assign(cells.size(), 0.0f);
     const auto at = [](int slice, int lane) { return static_cast<std::size_t>(slice * kLanes + lane); };
     for (int lane = 0; lane < kLanes; ++lane) best[at(kSlices, lane)] = Cell(kSlices, lane);
-    for (int slice = kSlices - 1; slice >= 1; --slice)
-        for (int lane = 0; lane < kLanes; ++lane) {
-            float next = -INFINITY;
-            for (int to = std::max(0, lane - kReachLanes); to <= std::min(kLanes - 1, lane + kReachLanes); ++to)
-                next = std::max(next, best[at(slice + 1, to)] - kShiftCost * static_cast<float>(slice * std::abs(to - lane)));
-            best[at(slice, lane)] = Cell(slice, lane) + next;
+    // Run every frame, so it goes shift by shift over all lanes at once: every lane's maximum is
+    // taken over the same candidates as lane by lane, but the lanes no longer wait on each other.
+    float next[kLanes];
+    for (int slice = kSlices - 1; slice >= 1; --slice) {
+        const float* after = &best[at(slice + 1, 0)];
+        std::fill(std::begin(next), std::end(next), -INFINITY);
+        for (int shift = -kReachLanes; shift <= kReachLanes; ++shift) {
+            const float cost = kShiftCost * static_cast<float>(slice * std::abs(shift));
+            const int from = std::max(0, -shift), to = std::min(kLanes - 1, kLanes - 1 - shift);
+            for (int lane = from; lane <= to; ++lane) {
+                const float candidate = after[lane + shift] - cost;
+                next[lane] = next[lane] < candidate ? candidate : next[lane];  // std::max, in a form that vectorises
+            }
         }
+        for (int lane = 0; lane < kLanes; ++lane) best[at(slice, lane)] = Cell(slice, lane) + next[lane];
+    }
     const int here = LaneOf(model.x);
     int choice = here;
     float choiceValue = -INFINITY;
