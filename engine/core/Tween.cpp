@@ -22,6 +22,13 @@ float Evaluate(Ease ease, float t) {
     return t;
 }
 
+Tweens::Tweens() {
+    constexpr std::size_t kRoom = 64;
+    tweens.reserve(kRoom);
+    spares.reserve(kRoom);
+    for (std::size_t i = 0; i < kRoom; ++i) spares.push_back(std::make_unique<Tween>());
+}
+
 Tween& Tweens::Add(Tween::Kind kind, GameObject* target, float duration) {
     if (spares.empty()) {
         tweens.push_back(std::make_unique<Tween>());

@@ -75,6 +75,9 @@ private:
 
 class Tweens {
 public:
+    // Makes room for the tweens a game runs at once, so the first busy moment allocates nothing.
+    Tweens();
+
     // The returned reference is for chaining set-up calls; it is not kept.
     Tween& Value(GameObject* target, float from, float to, float duration);
     Tween& ColorValue(GameObject* target, Color from, Color to, float duration);

@@ -48,6 +48,12 @@ void Level::Link(const Links& links) {
     finalObstacle = links.finalObstacle;
     finishLabel = links.finishLabel;
     finalWall = links.finalWall;
+    // Room for the largest level up front, so building one while playing never grows the lists.
+    levelObjects.reserve(kObjectsRoom);
+    boxes.reserve(kObjectsRoom);
+    colorChangers.reserve(kGatesRoom);
+    laneCandidates.reserve(kColorsRoom);
+    laneColors.reserve(kColorsRoom);
 }
 
 void Level::Initialize() {

@@ -141,6 +141,10 @@ private:
 
     std::vector<GameColor*> laneCandidates;  // reused by BuildLanes
     std::vector<GameColor*> laneColors;
+    // What the lists make room for when linked: a level holds up to about 500 road boxes.
+    static constexpr std::size_t kObjectsRoom = 1024;
+    static constexpr std::size_t kGatesRoom = 64;
+    static constexpr std::size_t kColorsRoom = 16;
 };
 
 }  // namespace game
