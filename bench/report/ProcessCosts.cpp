@@ -20,6 +20,7 @@ constexpr int kStartupRuns = 7;  // of each program, after one run of each to wa
 constexpr double kWindowRunSeconds = 30;
 constexpr int kHeadlessLevels = 3;
 constexpr int kSimulatedLevels = 10;
+constexpr int kSimulationRuns = 3;
 
 std::string Program(const BenchSetup& setup) { return setup.buildFolder + "/huehauler"; }
 
@@ -128,25 +129,37 @@ std::vector<std::string> Simulation(const BenchSetup& setup, int levels) {
             "--seed", std::to_string(setup.seed)};
 }
 
+// Wall time moves with whatever else the machine runs, so the figure is the best of a few runs.
 void MeasureSimSpeed(const BenchSetup& setup, Report& report) {
-    std::string error;
-    const std::optional<ChildRun> run = RunChild(Simulation(setup, kSimulatedLevels), {}, &error);
-    if (!run || run->exitStatus != 0) {
-        report.Fail("simSpeed", run ? fmt::format("--simulate exited with {}: {}", run->exitStatus, run->outputTail) : error);
-        return;
+    double best = 0, bestPlayed = 0, bestWall = 0;
+    for (int run = 0; run < kSimulationRuns; ++run) {
+        std::string error;
+        const std::optional<ChildRun> child = RunChild(Simulation(setup, kSimulatedLevels), {}, &error);
+        if (!child || child->exitStatus != 0) {
+            report.Fail("simSpeed",
+                        child ? fmt::format("--simulate exited with {}: {}", child->exitStatus, child->outputTail) : error);
+            return;
+        }
+        // Its closing line: "huehauler: G s of game time in W s of wall time (...)".
+        const std::size_t at = child->outputTail.rfind("huehauler: ");
+        double played = 0, wall = 0;
+        if (at == std::string::npos ||
+            std::sscanf(child->outputTail.c_str() + at, "huehauler: %lf s of game time in %lf s of wall time", &played,
+                        &wall) != 2 ||
+            wall <= 0) {
+            report.Fail("simSpeed", "--simulate printed no speed line: " + child->outputTail);
+            return;
+        }
+        if (played / wall > best) {
+            best = played / wall;
+            bestPlayed = played;
+            bestWall = wall;
+        }
     }
-    // Its closing line: "huehauler: G s of game time in W s of wall time (...)".
-    const std::size_t at = run->outputTail.rfind("huehauler: ");
-    double played = 0, wall = 0;
-    if (at == std::string::npos ||
-        std::sscanf(run->outputTail.c_str() + at, "huehauler: %lf s of game time in %lf s of wall time", &played, &wall) != 2 ||
-        wall <= 0) {
-        report.Fail("simSpeed", "--simulate printed no speed line: " + run->outputTail);
-        return;
-    }
-    report.Set("simSpeed", played / wall,
-               fmt::format("{:.0f} game s in {:.2f} wall s: --simulate --levels {} with the greedy bot, headless", played,
-                           wall, kSimulatedLevels));
+    report.Set("simSpeed", best,
+               fmt::format("{:.0f} game s in {:.2f} wall s: --simulate --levels {} with the greedy bot, headless (best of "
+                           "{} runs)",
+                           bestPlayed, bestWall, kSimulatedLevels, kSimulationRuns));
 }
 
 void MeasureHeadlessMemory(const BenchSetup& setup, Report& report) {
