@@ -102,13 +102,17 @@ struct AllocationCount {
     double PerFrame() const { return frames ? static_cast<double>(allocations) / frames : 0; }
 };
 
-void CountedFrame(HeadlessGame& game, AllocationCount& count) {
+// One frame with the autopilot's input; the thread CPU time of the game's own frame.
+double CountedFrame(HeadlessGame& game, AllocationCount& count) {
     game.scene().input.BeginFrame();
     game.pilot().Drive();
     const std::uint64_t before = AllocationsSoFar();
+    const double t0 = ThreadCpuSeconds();
     game.scene().Frame(HeadlessGame::kFrame);
+    const double spent = ThreadCpuSeconds() - t0;
     count.allocations += AllocationsSoFar() - before;
     ++count.frames;
+    return spent;
 }
 
 }  // namespace
@@ -209,9 +213,7 @@ void MeasureDriving(const BenchSetup& setup, Report& report) {
             }
             const bool bareFirst = cost.samples % 2 == 1;
             if (bareFirst) cost.bare += TimedStep(*bare, step);
-            const double t0 = ThreadCpuSeconds();
-            CountedFrame(*game, allocations);
-            cost.game += ThreadCpuSeconds() - t0;
+            cost.game += CountedFrame(*game, allocations);
             if (!bareFirst) cost.bare += TimedStep(*bare, step);
             ++cost.samples;
         }
