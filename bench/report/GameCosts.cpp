@@ -137,7 +137,11 @@ void MeasureFlight(const BenchSetup& setup, Report& report) {
         return;
     }
     TopUpTower(*game, kTowerBoxes);
-    ReachLaunch(*game);
+    if (!ReachLaunch(*game)) {
+        report.Fail("allocsPerFrameFlight", "the tower was never launched");
+        report.Fail("stepCostRatio", "the tower was never launched");
+        return;
+    }
     for (int i = 0; i < kAllocationWarmUpFrames; ++i) game->Frame();
     AllocationCount flight;
     while (flight.frames < kAllocationFrames && flow.state == GameManager::ApplicationState::Gameplay)
@@ -152,7 +156,10 @@ void MeasureFlight(const BenchSetup& setup, Report& report) {
         return;
     }
     TopUpTower(*game, kTowerBoxes);
-    ReachLaunch(*game);
+    if (!ReachLaunch(*game)) {
+        report.Fail("stepCostRatio", "the second tower was never launched");
+        return;
+    }
     auto bare = BareBulletWorld::CopyOf(BulletOf(*game), &error);
     if (!bare) {
         report.Fail("stepCostRatio", error);
