@@ -20,6 +20,7 @@
 #include "game/camera/CameraHolder.h"
 #include "game/effects/EffectManager.h"
 #include "game/effects/SoundManager.h"
+#include "game/flow/Loader.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameSettings.h"
 #include "game/flow/SaveLoadManager.h"
@@ -53,20 +54,6 @@ inline std::optional<std::string> ReadPreferencesText(std::string_view bytes) {
     return std::nullopt;
 }
 
-// The managers' class-wide slots outlive the scene they point into; the next load must not
-// reach into a destroyed one before its own start-up fills them again.
-inline void ClearManagerSlots() {
-    game::GameManager::instance = nullptr;
-    game::GameSettings::instance = nullptr;
-    game::EffectManager::instance = nullptr;
-    game::SoundManager::instance = nullptr;
-    game::SaveLoadManager::instance = nullptr;
-    game::SettingsScreen::instance = nullptr;
-    game::UI::instance = nullptr;
-    game::CameraHolder::instance = nullptr;
-    game::Cam::instance = nullptr;
-}
-
 enum class AuthoredFile : std::uint8_t { Scene = 0, Levels = 1 };
 
 // `bytes` as the text of one authored file, the other one the real file of `assetsFolder`;
@@ -94,7 +81,7 @@ inline std::optional<std::string> LoadAuthoredFile(AuthoredFile which, std::stri
             broken = "the message is not one printable line: " + build.error;
         }
     }
-    ClearManagerSlots();
+    game::Loader::ClearManagersLinks();
     return broken;
 }
 

@@ -7,21 +7,11 @@
 #include "game/effects/SoundManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameSettings.h"
+#include "game/flow/Loader.h"
 #include "game/flow/SaveLoadManager.h"
 #include "game/ui/UI.h"
 
 namespace bench {
-
-void ClearManagerSlots() {
-    game::GameManager::instance = nullptr;
-    game::GameSettings::instance = nullptr;
-    game::EffectManager::instance = nullptr;
-    game::SoundManager::instance = nullptr;
-    game::SaveLoadManager::instance = nullptr;
-    game::UI::instance = nullptr;
-    game::CameraHolder::instance = nullptr;
-    game::Cam::instance = nullptr;
-}
 
 std::unique_ptr<HeadlessGame> HeadlessGame::Make(const std::string& assetsFolder, std::uint64_t seed,
                                                  std::string* error, bool start) {
@@ -37,7 +27,7 @@ std::unique_ptr<HeadlessGame> HeadlessGame::Make(const std::string& assetsFolder
     return game;
 }
 
-HeadlessGame::~HeadlessGame() { ClearManagerSlots(); }
+HeadlessGame::~HeadlessGame() { game::Loader::ClearManagersLinks(); }
 
 void HeadlessGame::Frame() {
     scene_.input.BeginFrame();

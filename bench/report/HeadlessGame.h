@@ -51,8 +51,5 @@ private:
     std::unique_ptr<Autopilot> pilot_;
 };
 
-// The class-wide manager slots point into the last game started; a game that goes clears them
-// so the next one cannot reach into it before its own start-up.
-void ClearManagerSlots();
 
 }  // namespace bench

@@ -51,6 +51,18 @@ void Loader::SetupManagersLinks() {
     Cam::instance = _cam;
 }
 
+void Loader::ClearManagersLinks() {
+    GameManager::instance = nullptr;
+    GameSettings::instance = nullptr;
+    EffectManager::instance = nullptr;
+    SoundManager::instance = nullptr;
+    SaveLoadManager::instance = nullptr;
+    SettingsScreen::instance = nullptr;
+    UI::instance = nullptr;
+    CameraHolder::instance = nullptr;
+    Cam::instance = nullptr;
+}
+
 void Loader::SetupLinks(engine::Scene& scene) {
     Loader* loader = scene.FindComponent<Loader>();
     if (!loader) {

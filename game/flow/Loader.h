@@ -64,6 +64,10 @@ public:
     void SetupManagersLinks();
     // Re-links from the loader found in `scene`; one warning line and nothing else without one.
     static void SetupLinks(engine::Scene& scene);
+    // Empties the class-wide slots. They outlive the scene they point into: a holder that
+    // destroys its scene clears them so the next scene cannot reach into it before its own
+    // start-up fills them again (tests, tools and benchmarks build many scenes in one process).
+    static void ClearManagersLinks();
 };
 
 }  // namespace game

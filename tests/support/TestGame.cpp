@@ -20,19 +20,6 @@
 namespace testing_support {
 namespace {
 
-// The slots are class-wide and outlive a test's scene; clearing them keeps a later test from
-// reaching into a destroyed one before its own start-up fills them again.
-void ClearManagerSlots() {
-    game::GameManager::instance = nullptr;
-    game::GameSettings::instance = nullptr;
-    game::EffectManager::instance = nullptr;
-    game::SoundManager::instance = nullptr;
-    game::SaveLoadManager::instance = nullptr;
-    game::UI::instance = nullptr;
-    game::CameraHolder::instance = nullptr;
-    game::Cam::instance = nullptr;
-}
-
 }  // namespace
 
 std::string MakeTemporaryFolder() {
@@ -70,7 +57,7 @@ TestGame::TestGame(Options options) {
 }
 
 TestGame::~TestGame() {
-    ClearManagerSlots();
+    game::Loader::ClearManagersLinks();
     if (ownsDataFolder) RemoveFolder(dataFolder_);
 }
 
