@@ -18,9 +18,6 @@
 #include "support/SourceAssets.h"
 
 namespace testing_support {
-namespace {
-
-}  // namespace
 
 std::string MakeTemporaryFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "huehauler-test-XXXXXX").string();
@@ -32,6 +29,9 @@ void RemoveFolder(const std::string& folder) {
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
 }
+
+TemporaryFolder::TemporaryFolder() : path_(MakeTemporaryFolder()) {}
+TemporaryFolder::~TemporaryFolder() { RemoveFolder(path_); }
 
 void WritePreferencesFile(const std::string& dataFolder, std::string_view text) {
     std::filesystem::create_directories(dataFolder);
@@ -45,8 +45,8 @@ TestGame::TestGame(Options options) {
     const game::SceneFiles defaults = game::SceneFiles::InFolder(SourceAssetsFolder());
     game::SceneFiles files{options.sceneFile.empty() ? defaults.sceneFile : options.sceneFile,
                            options.levelsFile.empty() ? defaults.levelsFile : options.levelsFile};
-    ownsDataFolder = options.dataFolder.empty();
-    dataFolder_ = ownsDataFolder ? MakeTemporaryFolder() : options.dataFolder;
+    if (options.dataFolder.empty()) ownedDataFolder.emplace();
+    dataFolder_ = ownedDataFolder ? ownedDataFolder->path() : options.dataFolder;
 
     engine::Random::Global().Seed(options.seed);
     scene_.preferences.SetFolder(dataFolder_);
@@ -56,10 +56,7 @@ TestGame::TestGame(Options options) {
     if (options.start) Start();
 }
 
-TestGame::~TestGame() {
-    game::Loader::ClearManagersLinks();
-    if (ownsDataFolder) RemoveFolder(dataFolder_);
-}
+TestGame::~TestGame() { game::Loader::ClearManagersLinks(); }
 
 void TestGame::Start() {
     if (started) return;

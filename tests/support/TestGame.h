@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -32,6 +33,20 @@ class SaveLoadManager;
 }  // namespace game
 
 namespace testing_support {
+
+// A fresh empty folder under the system's temporary folder, removed with its owner.
+class TemporaryFolder {
+public:
+    TemporaryFolder();
+    ~TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
 
 class TestGame {
 public:
@@ -99,8 +114,10 @@ private:
 
     engine::LogCapture log_;
     RecordingHaptics haptics;
+    // Made before anything that can throw, and removed after the scene is gone (its last save
+    // included), so no run leaves a folder behind.
+    std::optional<TemporaryFolder> ownedDataFolder;
     std::string dataFolder_;
-    bool ownsDataFolder = false;
     bool started = false;
     game::GameAssets assets_;  // before the scene: it must outlive it
     engine::Scene scene_;
