@@ -2,6 +2,9 @@
 JOBS ?= $(shell nproc)
 PRESET ?= default
 BUILD_DIR ?= build
+MAKEFLAGS += --no-print-directory
+# The install-* scripts keep apt's and npm's full output in log files here.
+export HUEHAULER_LOG_DIR := $(abspath $(BUILD_DIR))
 
 .PHONY: deps build play test asan clean
 
@@ -12,25 +15,35 @@ build: deps
 	@cmake --preset $(PRESET) >/dev/null
 	@cmake --build --preset $(PRESET) -j $(JOBS)
 
-play: build
+# Only the program and the assets it reads: the tests and benchmarks wait for `make test`.
+play: deps
+	@cmake --preset $(PRESET) >/dev/null
+	@cmake --build --preset $(PRESET) -j $(JOBS) --target huehauler
 	$(BUILD_DIR)/huehauler $(ARGS)
 
-XVFB := xvfb-run -a -s "-screen 0 1080x1920x24"
+# ctest-under-xvfb TREE: the tests of TREE under a private Xvfb, whose own messages go to
+# TREE/xvfb.log (named when a test fails: a display that did not start shows there).
+define ctest-under-xvfb
+	@: > $(1)/xvfb.log
+	@xvfb-run -a -e $(1)/xvfb.log -s "-screen 0 1080x1920x24" ctest --test-dir $(1) --output-on-failure -j $(JOBS) \
+	  || { echo "make: tests failed in $(1); the display server's messages are in $(1)/xvfb.log"; exit 1; }
+endef
 
 # The whole suite, the whole suite again under AddressSanitizer and UBSan, then the browser
 # build played in headless Chromium. Window tests need a display: one private Xvfb per run, so
 # CI needs none of its own.
 test: build
-	$(XVFB) ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
-	@$(MAKE) --no-print-directory asan
-	@$(MAKE) --no-print-directory test-web
+	$(call ctest-under-xvfb,$(BUILD_DIR))
+	@$(MAKE) asan
+	@$(MAKE) test-web
 
+asan: export ASAN_OPTIONS := detect_leaks=1:abort_on_error=1
+asan: export UBSAN_OPTIONS := print_stacktrace=1:halt_on_error=1
+asan: export LSAN_OPTIONS := suppressions=$(CURDIR)/tools/lsan.supp
 asan: deps
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
-	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp \
-	  $(XVFB) ctest --test-dir build-asan --output-on-failure -j $(JOBS)
+	$(call ctest-under-xvfb,build-asan)
 
 clean:
 	rm -rf build build-asan build-release
@@ -86,7 +99,7 @@ bench: deps
 	@cmake --build --preset release -j $(JOBS) --target huehauler-bench
 	@mkdir -p $(BUILD_DIR)
 	@cp build-release/huehauler-bench $(BUILD_DIR)/huehauler-bench
-	xvfb-run -a -s "-screen 0 1080x1920x24" $(BUILD_DIR)/huehauler-bench --out $(BUILD_DIR)/bench.json
+	xvfb-run -a -e $(BUILD_DIR)/xvfb.log -s "-screen 0 1080x1920x24" $(BUILD_DIR)/huehauler-bench --out $(BUILD_DIR)/bench.json
 
 # The long run in full: the greedy bot plays SOAK_LEVELS levels under AddressSanitizer and
 # UBSan, and the run's soak report (pool sizes, non-finite positions, resident memory at the
@@ -105,12 +118,26 @@ soak: deps
 
 # Installs the program, its assets, the menu entry and the icon under PREFIX (bin/huehauler,
 # share/huehauler/, share/applications/, share/icons/hicolor/): `make install PREFIX=~/.local`
-# needs no root. DESTDIR= stages the same tree for a package.
+# needs no root. DESTDIR= stages the same tree. What is installed is the release build, stripped.
 PREFIX ?= /usr/local
+RELEASE_DIR := build-release
+INSTALLED_TARGETS := huehauler huehauler_icon
 
-.PHONY: install
+.PHONY: install package release-program
 
-install: build
-	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+release-program: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target $(INSTALLED_TARGETS)
+
+install: release-program
+	cmake --install $(RELEASE_DIR) --strip --prefix $(PREFIX)
 	@command -v update-desktop-database >/dev/null && update-desktop-database -q $(PREFIX)/share/applications 2>/dev/null || true
 	@command -v gtk-update-icon-cache >/dev/null && gtk-update-icon-cache -q -t $(PREFIX)/share/icons/hicolor 2>/dev/null || true
+
+# The Debian package of the same tree (cmake/Packaging.cmake): $(BUILD_DIR)/huehauler_<version>_amd64.deb.
+package: release-program
+	@rm -rf $(RELEASE_DIR)/package
+	@cd $(RELEASE_DIR) && cpack -G DEB -B $(CURDIR)/$(RELEASE_DIR)/package >$(CURDIR)/$(RELEASE_DIR)/cpack.log 2>&1 \
+	  || { echo "make: cpack failed; its output is in $(RELEASE_DIR)/cpack.log"; exit 1; }
+	@mkdir -p $(BUILD_DIR)
+	@for deb in $(RELEASE_DIR)/package/huehauler_*.deb; do cp $$deb $(BUILD_DIR)/ && echo "make: $(BUILD_DIR)/$${deb##*/}"; done
