@@ -57,6 +57,7 @@ int WindowLoop::Run(engine::Scene& scene) {
         }
         script.Apply(scene.input, elapsed);
         scene.Frame(frameTime);
+        haptics.Update();
         renderer_->Render(scene);
         const bool lastFrame = endAt && elapsed + frameTime >= *endAt;
         // Read back before the swap: afterwards the back buffer's content is undefined.

@@ -12,6 +12,7 @@
 #include "app/Simulate.h"
 #include "app/Version.h"
 #include "app/WindowLoop.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -48,6 +49,9 @@ int RunInWindow(const app::LaunchOptions& options, const char* programPath) {
         std::fprintf(stderr, "huehauler: %s; run with --headless to play without a window\n", error.c_str());
         return 1;
     }
+    // Before the scene, whose sources play through the current device and must go first. With no
+    // sound device this is one log line and the game plays on silently.
+    engine::AudioDevice audio;
     app::LaunchOptions resolved = options;
     resolved.dataDir = dataFolder.value_or(std::string());
     if (options.demo) {

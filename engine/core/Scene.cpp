@@ -122,11 +122,15 @@ void Scene::Frame(float unscaledDeltaTime) {
     // The accumulator runs on scaled time: at time scale 0.1 a step is due every 0.2 s of real time.
     accumulator += time.deltaTime;
     const double step = time.fixedDeltaTime;
-    while (step > 0 && accumulator + 1e-9 >= step) {
+    std::uint32_t due = 0;
+    for (double left = accumulator; step > 0 && left + 1e-9 >= step; left -= step) ++due;
+    for (; due > 0; --due) {
         accumulator -= step;
         time.fixedTime += step;
+        time.fixedStepsLeftInFrame = due;
         FixedStep();
     }
+    time.fixedStepsLeftInFrame = 0;
     auto update = [](Component& c) { c.FrameUpdate(); };
     ForEachMarked(kRunningMark | kBegunMark | HookMark(Component::Hook::FrameUpdate), update);
     routines.Update();

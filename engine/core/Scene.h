@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -33,11 +34,14 @@ public:
     virtual void Step(float fixedDeltaTime) = 0;
 };
 
-// Implemented by the platform: a vibration of a number of milliseconds (nothing when no device).
+// Implemented by the platform (nothing when there is no device): a vibration pattern, the
+// lengths in milliseconds of vibrations and the pauses between them, alternating and starting
+// with a vibration: {15} is one short pulse, {40, 60, 40} two pulses 60 ms apart. A new
+// pattern replaces what is left of the one before.
 class Haptics {
 public:
     virtual ~Haptics() = default;
-    virtual void Vibrate(int milliseconds) = 0;
+    virtual void Vibrate(std::span<const int> pattern) = 0;
 };
 
 class Scene {
@@ -86,8 +90,8 @@ public:
     void SetPhysics(PhysicsSimulation* simulation) { physics = simulation; }
     PhysicsSimulation* physicsSimulation() const { return physics; }
     void SetHaptics(Haptics* h) { haptics_ = h; }
-    void Vibrate(int milliseconds) {
-        if (haptics_) haptics_->Vibrate(milliseconds);
+    void Vibrate(std::span<const int> pattern) {
+        if (haptics_) haptics_->Vibrate(pattern);
     }
 
     Time time;

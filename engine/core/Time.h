@@ -17,6 +17,9 @@ struct Time {
     std::uint64_t frameCount = 0;
     std::uint64_t fixedStepCount = 0;
     bool inFixedStep = false;
+    // During a fixed step: the steps this frame still takes, this one included (1 in its last
+    // step). Lets a component share out what happened over the whole frame among its steps.
+    std::uint32_t fixedStepsLeftInFrame = 0;
 };
 
 }  // namespace engine

@@ -53,7 +53,9 @@ void SteeringHand::Steer(engine::Scene& scene, const Player& truck, float wanted
     const float wanted = std::clamp(wantedVx, -truck.maxStrafe, truck.maxStrafe);
     // A sensitivity of 0 would make every drag useless; the hand then simply drags its hardest.
     const float gainPerPixel = std::max(truck.strafeAcceleration * GameSettings::instance->inputSensitivity, 1e-4f);
-    const engine::Vec2 next = anchor + engine::Vec2(DragFor(vx, wanted, gainPerPixel), 0);
+    // The drag is worked out in the truck's reference pixels and made in the window's.
+    const float toWindow = static_cast<float>(scene.display.width) / Player::kDragReferenceWidth;
+    const engine::Vec2 next = anchor + engine::Vec2(DragFor(vx, wanted, gainPerPixel) * toWindow, 0);
     // Near the edge of its reach the finger comes up; the next frame puts it down at rest.
     if (std::fabs(next.x - rest.x) > kReach * static_cast<float>(scene.display.width)) {
         input.MovePointer(anchor);

@@ -6,9 +6,9 @@
 //   4 score count-up   5 wall or saw crash   6 final crash
 // or by one of the four named clips (click, error, small and big magic).
 //
-// Music at launch: the game starts the next track in turn (PlayMusic()) once the start-up has
-// read the player's settings, so a player who switched music off hears none; the music source
-// loops, so that one track carries on until music is switched off or another is asked for.
+// Which track plays when is StateMusic's: the menu track on the main menu, the driving track in
+// play. The music source loops, so a track carries on until music is switched off or another is
+// asked for.
 #pragma once
 
 #include <cstdint>
@@ -95,6 +95,11 @@ public:
     const engine::AudioClip* soundMagicBig() const { return sound_MagicBig; }
     std::size_t soundClipCount() const { return otherSoundClips.size(); }
     std::size_t musicTrackCount() const { return musicClips.size(); }
+    // Track `id`, or nullptr when there is no such track.
+    const engine::AudioClip* musicTrack(std::int32_t id) const {
+        return id >= 0 && static_cast<std::size_t>(id) < musicClips.size() ? musicClips[static_cast<std::size_t>(id)]
+                                                                            : nullptr;
+    }
     std::int32_t currentMusicIndex() const { return musicIndex; }
 
 private:

@@ -15,8 +15,22 @@ void GameSettings::SetupCultureInfo() {
 
 void GameSettings::InitialSetup() { SetupCultureInfo(); }
 
-void GameSettings::HapticPop() {
-    if (vibrationAllowed) scene().Vibrate(kHapticPopMilliseconds);
+std::span<const int> GameSettings::HapticPattern(Haptic kind) {
+    static constexpr int kPop[] = {kHapticPopMilliseconds};
+    static constexpr int kWrongBox[] = {40, 60, 40};
+    static constexpr int kCrash[] = {120, 40, 220};
+    static constexpr int kFinish[] = {25, 35, 25, 35, 25, 35, 80};
+    switch (kind) {
+        case Haptic::WrongBox: return kWrongBox;
+        case Haptic::Crash: return kCrash;
+        case Haptic::Finish: return kFinish;
+        case Haptic::Pop: break;
+    }
+    return kPop;
+}
+
+void GameSettings::Vibrate(Haptic kind) {
+    if (vibrationAllowed) scene().Vibrate(HapticPattern(kind));
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "engine/core/Component.h"
 #include "game/flow/NumberCulture.h"
@@ -36,11 +37,19 @@ public:
     // Length of one haptic pop, milliseconds.
     static constexpr int kHapticPopMilliseconds = 15;
 
+    // What the player feels: a collected box the short pop; a box of another colour two firm
+    // knocks; a crash into a wall or a saw one hard hit that rumbles on; the crash at the finish
+    // that launches the tower a quick rattle. Each is a vibration pattern (vibration and pause
+    // lengths in milliseconds, alternating).
+    enum class Haptic : std::uint8_t { Pop = 0, WrongBox = 1, Crash = 2, Finish = 3 };
+    static std::span<const int> HapticPattern(Haptic kind);
+
     // customCulture = a copy of NumberCulture::Current() whose decimal separator is ".".
     void SetupCultureInfo();
     void InitialSetup();
-    // One haptic pop, only while vibrationAllowed is set at the moment of the call.
-    void HapticPop();
+    // The pattern of `kind`, only while vibrationAllowed is set at the moment of the call.
+    void Vibrate(Haptic kind);
+    void HapticPop() { Vibrate(Haptic::Pop); }
 };
 
 }  // namespace game

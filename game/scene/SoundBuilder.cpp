@@ -13,8 +13,8 @@
 #include "engine/audio/Synth.h"
 #include "engine/audio/SynthRecipeParser.h"
 #include "engine/core/GameObject.h"
-#include "game/effects/LaunchMusic.h"
 #include "game/effects/SoundManager.h"
+#include "game/effects/StateMusic.h"
 
 namespace game {
 namespace {
@@ -71,6 +71,17 @@ std::vector<const engine::AudioClip*> RenderList(GameSceneContext& ctx, const en
     return clips;
 }
 
+// The index in sound.music of the track named at `path`; 0 (and the one error) when it names none.
+std::int32_t MusicTrackAt(ConfigReader& config, const std::string& path) {
+    const std::string name = config.String(path);
+    const toml::array* names = config.Array("sound.music");
+    if (!config.ok() || !names) return 0;
+    for (std::size_t i = 0; i < names->size(); ++i)
+        if ((*names)[i].value<std::string>() == name) return static_cast<std::int32_t>(i);
+    config.Fail(path, "one of the track names of sound.music");
+    return 0;
+}
+
 engine::AudioSource& AddSource(engine::GameObject& object, bool loop) {
     engine::AudioSource& source = object.AddComponent<engine::AudioSource>();
     source.SetLoop(loop);
@@ -105,7 +116,11 @@ void BuildSound(GameSceneContext& ctx) {
     if (config.ok() && music.empty()) config.Fail("sound.music", "at least one recipe name");
     sound.SetClips(named, std::move(ids), std::move(music));
 
-    if (config.Bool("sound.playMusicAtLaunch")) object.AddComponent<LaunchMusic>();
+    if (config.Bool("sound.playMusicAtLaunch")) {
+        StateMusic& music = object.AddComponent<StateMusic>();
+        music.menuTrack = MusicTrackAt(config, "sound.menuMusic");
+        music.drivingTrack = MusicTrackAt(config, "sound.drivingMusic");
+    }
     ctx.links.soundManager = &sound;
 }
 

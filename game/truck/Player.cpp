@@ -16,7 +16,7 @@ namespace {
 
 constexpr float kRoadBound = 2.5f;            // |x| the truck may reach, whatever the road's width
 constexpr float kStrafeDecelerationDivisor = 1.5f;
-constexpr float kDragDeadZone = 0.1f;         // pixels per step below which a finger counts as still
+constexpr float kDragDeadZone = 0.1f;         // reference pixels per step below which a finger counts as still
 constexpr float kDragExponent = 1.15f;
 constexpr float kYawAtLeftBound = 8.5f;       // camera rotator yaw, degrees
 constexpr float kYawSmoothTime = 0.1f;        // seconds
@@ -138,16 +138,22 @@ void Player::PhysicsStep() {
     for (Box* box : boxes) box->transform().SetLocalRotation(bend);
 }
 
-// The drag is measured between two consecutive steering steps, not between frames; a press
-// sets both samples to the press point, so the first step measures the movement since it.
+// The drag is measured between two consecutive steering steps; a press sets both samples to the
+// press point, so the first step measures the movement since it. The finger is read once a
+// frame, so a frame that takes several steps shares its movement out evenly among them: a slow
+// frame rate would otherwise steer its whole slide in one step (cut at maxStrafe) and let the
+// others brake.
 void Player::Control() {
     if (!touch) {
         StrafeDeceleration();
         return;
     }
-    currMousePos = scene().input.pointer.position;
+    const engine::Vec2 pointer = scene().input.pointer.position;
+    const std::uint32_t stepsLeft = scene().time.fixedStepsLeftInFrame;
+    currMousePos = stepsLeft > 1 ? prevMousePos + (pointer - prevMousePos) / static_cast<float>(stepsLeft) : pointer;
     if (GameManager::instance->state == GameManager::ApplicationState::Gameplay) {
-        const float dx = currMousePos.x - prevMousePos.x;
+        const float toReference = kDragReferenceWidth / static_cast<float>(std::max(scene().display.width, 1));
+        const float dx = (currMousePos.x - prevMousePos.x) * toReference;
         if (std::fabs(dx) > kDragDeadZone) {
             const float shaped = std::copysign(std::pow(std::fabs(dx), kDragExponent), dx);
             const engine::Vec3 v = rb->velocity();

@@ -39,6 +39,11 @@ public:
         Stand = 3,              // standing at the start behind the main menu
     };
 
+    // The window width the steering was tuned on. A drag is measured in pixels of a window this
+    // wide, so a slide across the same share of the screen steers the same on every screen,
+    // whatever its size or pixel density (pointer and display width come in the same pixels).
+    static constexpr float kDragReferenceWidth = 540.0f;
+
     State state = State::Stand;
     GameColor* gameColor = nullptr;
     float speed = 0;          // set by StartMove, boxes and the finish run

@@ -76,7 +76,7 @@ void Player::TouchBox(Box& b) {
     }
     UI::inGameUI->dangerAnimator->SetTrigger("Danger");
     SoundManager::instance->PlaySound(kSoundWrongBox, kBoxSoundVolume, true);
-    GameSettings::instance->HapticPop();
+    GameSettings::instance->Vibrate(GameSettings::Haptic::WrongBox);
     speed = std::max(speed - speedDecreasing, minSpeed);
     SetForwardVelocity(speed);
     // The score never drops below zero, and at zero the label is left as it is.
@@ -117,6 +117,7 @@ void Player::HitObstacle(const engine::Collision& collision) {
     rb->SetVelocity(engine::Vec3(0));
     rb->SetAngularVelocity(engine::Vec3(0));
     SoundManager::instance->PlaySound(kSoundObstacle, 1.0f, true);
+    GameSettings::instance->Vibrate(GameSettings::Haptic::Crash);
     // The rig stays where it was; its state stays None, so it simply stands from now on.
     CameraHolder::instance->gameObject().SetParent(nullptr, true);
 

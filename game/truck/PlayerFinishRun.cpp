@@ -8,6 +8,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/GameSettings.h"
 #include "game/level/Box.h"
 #include "game/truck/Player.h"
 #include "game/ui/InGameUI.h"
@@ -58,6 +59,7 @@ void Player::FinishRunStep() {
 }
 
 void Player::FinalObstacleReached() {
+    GameSettings::instance->Vibrate(GameSettings::Haptic::Finish);
     PushBoxesAtFinal();
     state = State::Done;
     GameManager::instance->SwitchToBoxFlyingStage();

@@ -103,13 +103,13 @@ public:
     const std::string& dataFolder() const { return dataFolder_; }
     // Every log line since the game was made, start-up included.
     engine::LogCapture& log() { return log_; }
-    // The length in milliseconds of every vibration asked for, in order.
-    const std::vector<int>& vibrations() const { return haptics.calls; }
+    // Every vibration pattern asked for (lengths in milliseconds), in order.
+    const std::vector<std::vector<int>>& vibrations() const { return haptics.calls; }
 
 private:
     struct RecordingHaptics final : engine::Haptics {
-        void Vibrate(int milliseconds) override { calls.push_back(milliseconds); }
-        std::vector<int> calls;
+        void Vibrate(std::span<const int> pattern) override { calls.emplace_back(pattern.begin(), pattern.end()); }
+        std::vector<std::vector<int>> calls;
     };
 
     engine::LogCapture log_;

@@ -1,5 +1,6 @@
-// Vibration through the browser's Vibration API (navigator.vibrate). Browsers that lack it,
-// or refuse it before the player has touched the page, ignore the call silently.
+// Vibration through the browser's Vibration API (navigator.vibrate, which takes the pattern as
+// it is). Browsers that lack it, or refuse it before the player has touched the page, ignore the
+// call silently.
 #pragma once
 
 #include "engine/core/Scene.h"
@@ -8,8 +9,7 @@ namespace engine {
 
 class WebHaptics final : public Haptics {
 public:
-    // One pulse of `milliseconds` (> 0; anything else does nothing).
-    void Vibrate(int milliseconds) override;
+    void Vibrate(std::span<const int> pattern) override;
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "game/effects/SoundManager.h"
+#include "game/flow/GameManager.h"
 #include "game/scene/GameSceneBuilder.h"
 #include "support/SourceAssets.h"
 #include "support/TestGame.h"
@@ -97,10 +98,38 @@ TEST(AuthoredSound, EffectsAreShortAndTheMusicSitsUnderThem) {
     EXPECT_LT(loudestMusic, quietestEffect);
 }
 
-TEST(AuthoredSound, MusicStartsOnTheFirstFrame) {
+// The track the music source plays, by its index among the tracks; -1 when it plays none.
+int PlayingTrack() {
+    const SoundManager& sound = *SoundManager::instance;
+    if (!sound.musicIsPlaying()) return -1;
+    for (std::size_t i = 0; i < sound.musicTrackCount(); ++i)
+        if (sound.musicTrack(static_cast<std::int32_t>(i)) == sound.musicAS->clip()) return static_cast<int>(i);
+    return -1;
+}
+
+TEST(AuthoredSound, TheMenuPlaysTheCalmTrackAndALevelTheDrivingOne) {
+    constexpr int kCalm = 0, kDrive = 1;  // the order of sound.music
     TestGame game;
-    EXPECT_TRUE(SoundManager::instance->musicIsPlaying());
-    EXPECT_EQ(SoundManager::instance->currentMusicIndex(), 1);
+    EXPECT_EQ(PlayingTrack(), kCalm) << "on the main menu from the first frame";
+    game.Seconds(2);
+    EXPECT_EQ(PlayingTrack(), kCalm);
+
+    game.gameManager().StartGame();
+    game.Frames(3);
+    EXPECT_EQ(PlayingTrack(), kDrive);
+    game.gameManager().PauseGame();
+    game.Frames(3);
+    EXPECT_EQ(PlayingTrack(), kDrive) << "the pause screen keeps the level's track";
+    game.gameManager().ResumeGame();
+
+    game.gameManager().SwitchToMainMenu();
+    game.Frames(2);
+    EXPECT_EQ(PlayingTrack(), kCalm);
+}
+
+TEST(AuthoredSound, MusicTracksNamedForTheScreensMustBeTracks) {
+    const std::string error = BuildErrorWith("menuMusic = \"calm\"", "menuMusic = \"levelStart\"");
+    EXPECT_NE(error.find("sound.menuMusic: expected one of the track names of sound.music"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -162,7 +162,7 @@ TEST(StartUp, HapticPopFollowsTheVibrationSettingAtEachCall) {
     EXPECT_TRUE(game.vibrations().empty());
     settings.vibrationAllowed = true;
     settings.HapticPop();
-    EXPECT_EQ(game.vibrations(), std::vector<int>{15});
+    EXPECT_EQ(game.vibrations(), (std::vector<std::vector<int>>{{15}}));
 }
 
 TEST(StartUp, SetupLinksWithoutALoaderOnlyWarns) {

@@ -28,6 +28,15 @@ namespace {
 
 constexpr const char* kSmallShake = "<color=yellow>Small Shake</color>";
 
+using Haptic = game::GameSettings::Haptic;
+using Patterns = std::vector<std::vector<int>>;
+
+std::vector<int> PatternOf(Haptic kind) {
+    const std::span<const int> pattern = game::GameSettings::HapticPattern(kind);
+    return {pattern.begin(), pattern.end()};
+}
+std::vector<int> WrongBoxHaptic() { return PatternOf(Haptic::WrongBox); }
+
 // A point `ahead` units in front of the truck's pivot, on the road.
 engine::Vec3 Ahead(TestGame& game, float ahead) {
     const engine::Vec3 p = TruckOf(game).transform().position();
@@ -65,7 +74,7 @@ TEST(Contacts, DrivingIntoABoxOfItsColourTakesItForAPointAndSpeed) {
         const float expected = std::min(speedBefore + Authored("speedIncreasing"), Authored("maxSpeed"));
         EXPECT_FLOAT_EQ(truck.speed, expected);
         EXPECT_NEAR(Velocity(truck).z, expected, 1e-3f);
-        EXPECT_EQ(game.vibrations(), vibration ? std::vector<int>{15} : std::vector<int>{});
+        EXPECT_EQ(game.vibrations(), vibration ? Patterns{{15}} : Patterns{}) << "the pop of a collected box";
     }
 }
 
@@ -107,7 +116,7 @@ TEST(Contacts, ABoxOfAnotherColourCostsABoxAndAPointWhateverItsState) {
         EXPECT_EQ(truck.boxes.size(), 1u);
         EXPECT_FLOAT_EQ(truck.speed, Authored("minSpeed")) << "never below minSpeed";
         EXPECT_NEAR(Velocity(truck).z, Authored("minSpeed"), 1e-4f);
-        EXPECT_EQ(game.vibrations(), std::vector<int>{15});
+        EXPECT_EQ(game.vibrations(), Patterns{WrongBoxHaptic()});
         EXPECT_EQ(game.gameManager().state, State::Gameplay);
     }
 }
@@ -124,7 +133,7 @@ TEST(Contacts, ABoxOfAnotherColourWithAnEmptyTowerEndsTheLevel) {
     EXPECT_EQ(box.state, Box::State::Idle) << "nothing is removed";
     EXPECT_EQ(game.gameManager().scores, 0);
     EXPECT_FLOAT_EQ(truck.speed, std::max(speedBefore - Authored("speedDecreasing"), Authored("minSpeed")));
-    EXPECT_EQ(game.vibrations(), std::vector<int>{15});
+    EXPECT_EQ(game.vibrations(), Patterns{WrongBoxHaptic()});
     EXPECT_EQ(game.log().Count(kSmallShake), 2) << "the truck's shake, then the defeat's own";
     EXPECT_EQ(CameraHolder::instance->transform().parent(), truck.camRotator) << "the rig still rides along";
     EXPECT_EQ(truck.state, Player::State::Done);
@@ -203,6 +212,40 @@ TEST(Contacts, AGateRecoloursTheTruckAndItsTowerEvenInItsOwnColour) {
     EXPECT_TRUE(SoundPlaying(gateSound));
     for (Box* box : truck.boxes) EXPECT_EQ(box->gameColor, other);
     EXPECT_EQ(game.gameManager().state, State::Gameplay);
+}
+
+TEST(Contacts, ACrashAndTheFinishVibrateWithTheirOwnShortPatternsWithinTheSetting) {
+    const Haptic kinds[] = {Haptic::Pop, Haptic::WrongBox, Haptic::Crash, Haptic::Finish};
+    for (const Haptic a : kinds) {
+        int total = 0;
+        for (const int length : PatternOf(a)) total += length;
+        EXPECT_LT(total, 400) << "short: " << static_cast<int>(a);
+        for (const Haptic b : kinds) {
+            if (a == b) continue;
+            EXPECT_NE(PatternOf(a), PatternOf(b));
+        }
+    }
+    EXPECT_EQ(PatternOf(Haptic::Pop), std::vector<int>{15}) << "a collected box keeps its pop";
+
+    for (const bool vibration : {true, false}) {
+        SCOPED_TRACE(vibration ? "vibration on" : "vibration off");
+        TestGame crash;
+        crash.settings().vibrationAllowed = vibration;
+        StartLevel(crash);
+        crash.TakeFromPool<game::Wall>("Wall").transform().SetPosition(Ahead(crash, 3.5f));
+        ASSERT_TRUE(RunUntil(crash, [&] { return crash.gameManager().state == State::Defeat; }));
+        EXPECT_EQ(crash.vibrations(), vibration ? Patterns{PatternOf(Haptic::Crash)} : Patterns{});
+
+        TestGame finish;
+        finish.settings().vibrationAllowed = vibration;
+        Player& truck = StartLevel(finish);
+        truck.StartFinalAcceleration();
+        game::Level& level = *finish.links().level;
+        level.FinalObstacle()->SetActive(true);
+        level.FinalObstacle()->transform().SetPosition(Ahead(finish, 3.5f) + engine::Vec3(0, 0.5f, 0));
+        ASSERT_TRUE(RunUntil(finish, [&] { return truck.state == Player::State::Done; }));
+        EXPECT_EQ(finish.vibrations(), vibration ? Patterns{PatternOf(Haptic::Finish)} : Patterns{});
+    }
 }
 
 TEST(Contacts, TheSpeedArrowsStartTheFinishRunOnlyOnce) {

@@ -136,6 +136,54 @@ TEST(Steering, TheTruckIsHeldWithinTheRoadBound) {
     EXPECT_GT(truck.transform().position().x, 2.5f);
 }
 
+// A screen the game runs on: its width in the pixels the pointer comes in, how many of those
+// make one logical point, and the frame rate.
+struct Screen {
+    int width;
+    float density;
+    int framesPerSecond;
+};
+
+// How far sideways the truck goes for a slide of 90 pixels of a 540-wide window over 0.3 s,
+// and then 0.3 s with the finger lifted, on `screen`.
+float SlideTravel(const Screen& screen) {
+    TestGame game;
+    engine::Display& display = game.scene().display;
+    display.width = screen.width;
+    display.height = screen.width * 16 / 9;
+    display.pixelDensity = screen.density;
+    Player& truck = StartLevel(game);
+    const float toWindow = static_cast<float>(screen.width) / Player::kDragReferenceWidth;
+    const float x0 = 0.5f * static_cast<float>(screen.width), y = 0.8f * static_cast<float>(display.height);
+    game.Press(x0, y);
+    game.Frames(1);
+    const float start = truck.transform().position().x;
+
+    const float frame = 1.0f / static_cast<float>(screen.framesPerSecond);
+    const int frames = static_cast<int>(std::lround(0.3f * static_cast<float>(screen.framesPerSecond)));
+    engine::Scene& scene = game.scene();
+    for (int i = 1; i <= 2 * frames; ++i) {
+        if (i <= frames) scene.input.MovePointer({x0 + 90.0f * toWindow * static_cast<float>(i) / frames, y});
+        if (i == frames + 1) scene.input.ReleasePointer();
+        scene.Frame(frame);
+        scene.input.BeginFrame();
+    }
+    EXPECT_EQ(truck.state, Player::State::Moving);
+    return truck.transform().position().x - start;
+}
+
+TEST(Steering, ASlideSteersAsFarOnEveryScreenAndAtEveryFrameRate) {
+    const float reference = SlideTravel({540, 1, 60});
+    ASSERT_GT(reference, 0.5f);
+    ASSERT_LT(reference, 2.0f) << "clear of the road bound, so the bound does not even things out";
+    for (const Screen screen : {Screen{540, 1, 10}, Screen{1080, 1, 60}, Screen{1620, 3, 60}, Screen{1620, 3, 10},
+                                Screen{1080, 2, 30}}) {
+        SCOPED_TRACE(testing::Message() << screen.width << " px at density " << screen.density << ", "
+                                        << screen.framesPerSecond << " fps");
+        EXPECT_NEAR(SlideTravel(screen), reference, 0.04f * reference);
+    }
+}
+
 TEST(Steering, TheCameraRotatorSettlesAFifthOfADegreeAboveItsTarget) {
     // The smoothing velocity restarts at 1 every step, so at 0.02 s steps the yaw comes to rest
     // where one smooth-damp step no longer moves it: 0.2178 degrees above the target.

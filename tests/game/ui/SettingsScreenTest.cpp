@@ -143,20 +143,24 @@ TEST(SettingsScreen, TogglesSetTheLiveFlags) {
     }
 }
 
-TEST(SettingsScreen, MusicOffStopsTheTrackAndOnAgainStartsNone) {
+// Switching music back on resumes the track of the screen: before, it stayed silent until the
+// game was started again.
+TEST(SettingsScreen, MusicOffStopsTheTrackAndOnAgainResumesIt) {
     SettingsGame g;
     SoundManager& sound = *SoundManager::instance;
-    if (!sound.musicIsPlaying()) sound.PlayMusic(0);
     ASSERT_TRUE(sound.musicAS->isPlaying());
+    const engine::AudioClip* menuTrack = sound.musicAS->clip();
 
     g.settings.musicToggle->SetIsOn(false);
+    g.game.Frames(3);
     EXPECT_FALSE(sound.musicEnabled);
     EXPECT_FALSE(sound.musicAS->isPlaying());
 
     g.settings.musicToggle->SetIsOn(true);
-    g.game.Frames(3);
+    g.game.Frames(1);
     EXPECT_TRUE(sound.musicEnabled);
-    EXPECT_FALSE(sound.musicAS->isPlaying());
+    EXPECT_TRUE(sound.musicAS->isPlaying());
+    EXPECT_EQ(sound.musicAS->clip(), menuTrack);
 }
 
 TEST(SettingsScreen, ChangesAreStoredByTheQuitTimeSave) {
