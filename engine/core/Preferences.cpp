@@ -168,6 +168,17 @@ void Preferences::RemoveLeftoverTemporaryFiles() {
     }
 }
 
+std::string Preferences::AsideName() const {
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+    // Never over an earlier broken file: two in one second must both survive.
+    const std::string base = folder_ + "/prefs.corrupt-" + stamp;
+    std::string aside = base + ".toml";
+    for (int n = 2; ::access(aside.c_str(), F_OK) == 0; ++n) aside = fmt::format("{}-{}.toml", base, n);
+    return aside;
+}
+
 void Preferences::SetAside(const std::string& path, const std::string& error, bool owner) {
     // The error may quote the file's bytes, line breaks included.
     const std::string why = TextFile::OneLine(error);
@@ -176,16 +187,19 @@ void Preferences::SetAside(const std::string& path, const std::string& error, bo
         Log::Errorf("Preferences: {} ({}); starting from defaults.", path, why);
         return;
     }
-    char stamp[32];
-    const std::time_t now = std::time(nullptr);
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
-    // Never over an earlier broken file: two in one second must both survive.
-    const std::string base = folder_ + "/prefs.corrupt-" + stamp;
-    std::string aside = base + ".toml";
-    for (int n = 2; ::access(aside.c_str(), F_OK) == 0; ++n) aside = fmt::format("{}-{}.toml", base, n);
+    const std::string aside = AsideName();
     const bool kept = std::rename(path.c_str(), aside.c_str()) == 0;
     Log::Errorf("Preferences: {} ({}); {}; starting from defaults.", path, why,
                 kept ? "kept it as " + aside : std::string("could not keep it aside"));
+}
+
+std::optional<std::string> Preferences::KeepCopy() {
+    if (folder_.empty() || !ClaimFolder()) return std::nullopt;
+    const TextFile file = TextFile::Read(FilePath(), kMaxFileBytes);
+    if (file.status != TextFile::Status::Read) return std::nullopt;
+    const std::string aside = AsideName();
+    if (WriteFileAtomically(aside, file.text)) return std::nullopt;
+    return aside;
 }
 
 void Preferences::CheckWritable() {

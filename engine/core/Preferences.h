@@ -43,6 +43,10 @@ public:
     // succeeds again.
     bool Save();
 
+    // Copies the file as it is on disk beside it, under the name a broken file is kept as, for
+    // a reader that found a value it cannot use; the copy's path, or nothing when none was made.
+    std::optional<std::string> KeepCopy();
+
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
@@ -70,6 +74,7 @@ private:
     // False when another copy of the program holds the folder: this store must not write there.
     bool ClaimFolder();
     void RemoveLeftoverTemporaryFiles();
+    std::string AsideName() const;
     void SetAside(const std::string& path, const std::string& error, bool owner);
     void CheckWritable();
     void ReportSaveFailure(const std::string& error);
