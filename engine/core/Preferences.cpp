@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/core/Log.h"
@@ -79,20 +81,24 @@ std::string FolderOf(const std::string& path) {
 }  // namespace
 
 std::optional<std::string> WriteFileAtomically(const std::string& path, std::string_view content) {
-    const std::string temp = path + ".tmp";
-    FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) return std::string("cannot create ") + temp + ": " + std::strerror(errno);
-    const bool written = std::fwrite(content.data(), 1, content.size(), f) == content.size();
-    const bool flushed = std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !flushed || !closed) {
-        const std::string error = std::string("cannot write ") + temp + ": " + std::strerror(errno);
-        std::remove(temp.c_str());
-        return error;
+    // A name of its own, made exclusively: two writers of one file never share a temporary file,
+    // so neither can truncate or rename the other's half-written one.
+    std::string temp = path + std::string(kTemporaryFileSuffix) + "XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return std::string("cannot create a temporary file beside ") + path + ": " + std::strerror(errno);
+    ::fchmod(fd, 0644);  // mkstemp makes it private; the file it replaces was an ordinary one
+    std::optional<std::string> error;
+    for (std::size_t done = 0; done < content.size() && !error;) {
+        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+        if (n > 0) done += static_cast<std::size_t>(n);
+        else if (n < 0 && errno != EINTR) error = std::string("cannot write ") + temp + ": " + std::strerror(errno);
     }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        const std::string error = std::string("cannot replace ") + path + ": " + std::strerror(errno);
-        std::remove(temp.c_str());
+    if (!error && ::fsync(fd) != 0) error = std::string("cannot write ") + temp + ": " + std::strerror(errno);
+    if (::close(fd) != 0 && !error) error = std::string("cannot write ") + temp + ": " + std::strerror(errno);
+    if (!error && std::rename(temp.c_str(), path.c_str()) != 0)
+        error = std::string("cannot replace ") + path + ": " + std::strerror(errno);
+    if (error) {
+        ::unlink(temp.c_str());
         return error;
     }
     // The rename is durable only once the folder's entry is on disk too.
@@ -100,13 +106,20 @@ std::optional<std::string> WriteFileAtomically(const std::string& path, std::str
     return std::nullopt;
 }
 
-void Preferences::SetFolder(std::string folder) { folder_ = std::move(folder); }
+void Preferences::SetFolder(std::string folder) {
+    if (folder != folder_) {
+        lock_.Release();
+        sharedFolderReported_ = false;
+    }
+    folder_ = std::move(folder);
+}
 
 std::string Preferences::FilePath() const { return folder_.empty() ? std::string() : folder_ + "/prefs.toml"; }
 
 bool Preferences::Load() {
     values_.clear();
     if (folder_.empty()) return true;
+    const bool owner = ClaimFolder();
     const std::string path = FilePath();
     const TextFile file = TextFile::Read(path, kMaxFileBytes);
     std::optional<std::string> error;
@@ -118,13 +131,44 @@ bool Preferences::Load() {
     }
     if (error) {
         values_.clear();
-        SetAside(path, *error);
+        SetAside(path, *error, owner);
     }
-    CheckWritable();
+    if (owner) CheckWritable();
     return !error;
 }
 
-void Preferences::SetAside(const std::string& path, const std::string& error) {
+bool Preferences::ClaimFolder() {
+    if (folder_.empty() || lock_.held()) return true;
+    if (sharedFolderReported_) return false;
+    switch (lock_.Acquire(folder_)) {
+        case FolderLock::Result::Held:
+            RemoveLeftoverTemporaryFiles();
+            return true;
+        case FolderLock::Result::HeldByAnother:
+            sharedFolderReported_ = true;
+            Log::Errorf("Preferences: another copy of the game is using {}; this one plays on without saving.",
+                        folder_);
+            return false;
+        case FolderLock::Result::Unavailable:
+            break;
+    }
+    // No lock to be had (a file system without them): saving stays safe, as every save writes a
+    // temporary file of its own; the last one to finish wins.
+    return true;
+}
+
+void Preferences::RemoveLeftoverTemporaryFiles() {
+    // Only the holder of the folder's lock writes here, so any temporary file is a crashed save's.
+    namespace fs = std::filesystem;
+    const std::string prefix = "prefs.toml" + std::string(kTemporaryFileSuffix);
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder_, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) == 0 || name == "prefs.toml.tmp") fs::remove(entry.path(), error);
+    }
+}
+
+std::string Preferences::AsideName() const {
     char stamp[32];
     const std::time_t now = std::time(nullptr);
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
@@ -132,15 +176,36 @@ void Preferences::SetAside(const std::string& path, const std::string& error) {
     const std::string base = folder_ + "/prefs.corrupt-" + stamp;
     std::string aside = base + ".toml";
     for (int n = 2; ::access(aside.c_str(), F_OK) == 0; ++n) aside = fmt::format("{}-{}.toml", base, n);
-    const bool kept = std::rename(path.c_str(), aside.c_str()) == 0;
+    return aside;
+}
+
+void Preferences::SetAside(const std::string& path, const std::string& error, bool owner) {
     // The error may quote the file's bytes, line breaks included.
-    Log::Errorf("Preferences: {} ({}); {}; starting from defaults.", path, TextFile::OneLine(error),
+    const std::string why = TextFile::OneLine(error);
+    if (!owner) {
+        // The copy that owns the folder keeps it aside, or has just replaced it.
+        Log::Errorf("Preferences: {} ({}); starting from defaults.", path, why);
+        return;
+    }
+    const std::string aside = AsideName();
+    const bool kept = std::rename(path.c_str(), aside.c_str()) == 0;
+    Log::Errorf("Preferences: {} ({}); {}; starting from defaults.", path, why,
                 kept ? "kept it as " + aside : std::string("could not keep it aside"));
 }
 
+std::optional<std::string> Preferences::KeepCopy() {
+    if (folder_.empty() || !ClaimFolder()) return std::nullopt;
+    const TextFile file = TextFile::Read(FilePath(), kMaxFileBytes);
+    if (file.status != TextFile::Status::Read) return std::nullopt;
+    const std::string aside = AsideName();
+    if (WriteFileAtomically(aside, file.text)) return std::nullopt;
+    return aside;
+}
+
 void Preferences::CheckWritable() {
-    const std::string probe = FilePath() + ".tmp";
-    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A name of its own, so the probe never touches a file another writer is using.
+    std::string probe = FilePath() + ".probe-XXXXXX";
+    const int fd = ::mkostemp(probe.data(), O_CLOEXEC);
     if (fd < 0) {
         ReportSaveFailure(fmt::format("cannot write in {} ({})", folder_, std::strerror(errno)));
         return;
@@ -158,6 +223,7 @@ void Preferences::ReportSaveFailure(const std::string& error) {
 
 bool Preferences::Save() {
     if (folder_.empty()) return true;
+    if (!ClaimFolder()) return false;  // said once, when another copy was found
     if (auto error = WriteFileAtomically(FilePath(), Serialize())) {
         ReportSaveFailure(*error);
         return false;

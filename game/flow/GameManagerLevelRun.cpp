@@ -117,8 +117,9 @@ void GameManager::FinishWithVictory() {
     VelmoraAnalytics::OnLevelEnd(levelIndex, true, static_cast<float>(finalScores));
     // After the last pattern the levels start again from the first. A negative stored index
     // played the first pattern, so winning it moves on as from the first.
-    const int next = std::max(levelIndex, 0) + 1;
-    levelIndex = next < static_cast<int>(buildPatterns.size()) ? next : 0;
+    // Compared before adding, so the last index an int holds moves on to 0 instead of overflowing.
+    const int current = std::max(levelIndex, 0);
+    levelIndex = current < static_cast<int>(buildPatterns.size()) - 1 ? current + 1 : 0;
     StartRoutine(_Finishing_Victory());
 }
 

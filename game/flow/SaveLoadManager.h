@@ -7,6 +7,9 @@
 //   "MusicVolume", "InputSens"      float (not finite reads as missing)  missing: 1.0
 //   "LevelIndex", "HighScores"      integer                              missing: 0
 //   "GameData"                      only ever deleted
+// A stored value of another type (or a float that is not finite) reads as missing, with one log
+// line, and the file is copied aside first. "InputSens" is brought within the settings slider's
+// range and a "LevelIndex" that is none of the levels is taken as read, each with one log line.
 #pragma once
 
 #include <cstdint>

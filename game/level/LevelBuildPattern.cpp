@@ -24,7 +24,7 @@ bool LevelBuildPattern::AllZonesAreBuilt() const {
 
 void LevelBuildPattern::MakeRandomPattern() {
     // A negative stored index would shorten the level below its two box zones (or to nothing).
-    const int levelIndex = std::max(GameManager::instance->levelIndex, 0);
+    const int levelIndex = std::clamp(GameManager::instance->levelIndex, 0, kMaxZones - 18);
     zonesForBuild.assign(static_cast<std::size_t>(levelIndex + 18), Level::ZoneType::None);
     zonesForBuild.front() = RandomBoxSection();
     for (std::size_t i = 1; i + 1 < zonesForBuild.size(); ++i) zonesForBuild[i] = RandomSection(levelIndex);

@@ -11,6 +11,10 @@ namespace game {
 
 class LevelBuildPattern final : public engine::Component {
 public:
+    // The most zones one level holds. The random length L + 18 stops growing here, so a huge
+    // level index never asks for more zones than memory holds; authored patterns keep to it too.
+    static constexpr int kMaxZones = 1000;
+
     // Index of the zone handed out last; -1 before the first.
     int counter = -1;
 
@@ -19,7 +23,8 @@ public:
     Level::ZoneType NextZoneType();
     bool AllZonesAreBuilt() const;
     // Replaces the sequence by a random one of length L + 18, L the game flow's level index
-    // (a negative index counts as 0): a box zone first and last, any zone kind between.
+    // (a negative index counts as 0, and L stops growing at kMaxZones - 18): a box zone first
+    // and last, any zone kind between.
     void MakeRandomPattern();
 
     const std::vector<Level::ZoneType>& ZonesForBuild() const { return zonesForBuild; }

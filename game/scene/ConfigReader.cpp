@@ -1,5 +1,6 @@
 #include "game/scene/ConfigReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -10,9 +11,17 @@ namespace {
 
 std::string Describe(const toml::node* node) {
     if (!node) return "nothing";
-    std::ostringstream text;
     if (node->is_table()) return "a table";
-    if (node->is_array()) return "an array";
+    // A short array of numbers is worth showing: it names the side of a size that is out of range.
+    if (const toml::array* array = node->as_array()) {
+        const bool shown = !array->empty() && array->size() <= 4 &&
+                           std::all_of(array->begin(), array->end(), [](const toml::node& item) { return item.is_number(); });
+        if (!shown) return "an array";
+        std::string items;
+        for (const toml::node& item : *array) items += (items.empty() ? "" : ", ") + Describe(&item);
+        return "[" + items + "]";
+    }
+    std::ostringstream text;
     node->visit([&](const auto& value) { text << value; });
     std::string s = text.str();
     if (s.size() > 40) s = s.substr(0, 37) + "...";
@@ -103,25 +112,35 @@ engine::Color ConfigReader::Color(std::string_view path) {
     return {channels[0], channels[1], channels[2], channels[3]};
 }
 
-engine::Vec3 ConfigReader::Vec3(std::string_view path) {
-    constexpr std::string_view kExpect = "a vector [x, y, z] of finite numbers";
-    const toml::node* node = Find(path, kExpect);
-    if (!node) return engine::Vec3(0);
+engine::Vec3 ConfigReader::Vector(std::string_view path, float min, float max, std::string_view expectation,
+                                  engine::Vec3 fallback) {
+    const toml::node* node = Find(path, expectation);
+    if (!node) return fallback;
     const toml::array* a = node->as_array();
     if (!a || a->size() != 3) {
-        Problem(path, kExpect, node);
-        return engine::Vec3(0);
+        Problem(path, expectation, node);
+        return fallback;
     }
     engine::Vec3 out(0);
     for (int i = 0; i < 3; ++i) {
-        std::optional<double> v = (*a)[static_cast<std::size_t>(i)].value<double>();
-        if (!v || !std::isfinite(*v)) {
-            Problem(path, kExpect, node);
-            return engine::Vec3(0);
+        const std::optional<double> v = (*a)[static_cast<std::size_t>(i)].value<double>();
+        out[i] = v ? static_cast<float>(*v) : 0.0f;
+        if (!v || !std::isfinite(out[i]) || out[i] < min || out[i] > max) {
+            Problem(path, expectation, node);
+            return fallback;
         }
-        out[i] = static_cast<float>(*v);
     }
     return out;
+}
+
+engine::Vec3 ConfigReader::Vec3(std::string_view path, float min, float max) {
+    return Vector(path, min, max, fmt::format("a vector [x, y, z] of numbers in [{}, {}]", min, max), engine::Vec3(0));
+}
+
+engine::Vec3 ConfigReader::Size(std::string_view path) {
+    return Vector(path, kMinSize, kMaxCoordinate,
+                  fmt::format("a size [x, y, z] with every side in [{}, {}]", kMinSize, kMaxCoordinate),
+                  engine::Vec3(kMinSize));
 }
 
 const toml::array* ConfigReader::Array(std::string_view path) {

@@ -19,6 +19,13 @@ namespace game {
 
 class ConfigReader {
 public:
+    // Every authored number is checked as the float the game keeps: 1e308 is finite as a double
+    // but infinite as a float. Positions and angles stay within kMaxCoordinate, sizes of objects
+    // and colliders within [kMinSize, kMaxCoordinate]: a box of 0.001 would have the builder
+    // lay many thousands of boxes to fill the road ahead.
+    static constexpr float kMaxCoordinate = 100000;
+    static constexpr float kMinSize = 0.05f;
+
     ConfigReader(const toml::table& root, std::string fileName) : root(&root), fileName(std::move(fileName)) {}
 
     // Paths are dotted keys from the file's root ("truck.startSpeed"); array elements take
@@ -31,7 +38,10 @@ public:
     std::string String(std::string_view path);
     // [r, g, b] or [r, g, b, a], each in [0, 1].
     engine::Color Color(std::string_view path);
-    engine::Vec3 Vec3(std::string_view path);
+    // [x, y, z], each in [min, max].
+    engine::Vec3 Vec3(std::string_view path, float min = -kMaxCoordinate, float max = kMaxCoordinate);
+    // A size [x, y, z] with every side in [kMinSize, kMaxCoordinate].
+    engine::Vec3 Size(std::string_view path);
     // nullptr (and an error) when missing or of another type.
     const toml::array* Array(std::string_view path);
     const toml::table* Table(std::string_view path);
@@ -45,6 +55,8 @@ public:
 
 private:
     const toml::node* Find(std::string_view path, std::string_view expectation);
+    engine::Vec3 Vector(std::string_view path, float min, float max, std::string_view expectation,
+                        engine::Vec3 fallback);
     void Problem(std::string_view path, std::string_view expectation, const toml::node* found);
 
     const toml::table* root;

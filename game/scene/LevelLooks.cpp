@@ -13,13 +13,6 @@
 namespace game {
 namespace {
 
-engine::Vec3 PositiveSize(ConfigReader& config, const std::string& path) {
-    const engine::Vec3 size = config.Vec3(path);
-    if (config.ok() && (size.x <= 0 || size.y <= 0 || size.z <= 0))
-        config.Fail(path, "a size [x, y, z] with every side > 0");
-    return size;
-}
-
 std::shared_ptr<engine::Material> ReadMaterial(ConfigReader& config, const std::string& path,
                                                engine::Material::Shading shading = engine::Material::Shading::Lit) {
     const engine::Color color = config.Color(path);
@@ -44,13 +37,13 @@ LevelLooks& LevelLooks::Read(ConfigReader& config, GameAssets& assets) {
     LevelLooks& looks = assets.Make<LevelLooks>();
     // One-row zones draw their offset from [0, width / 2 - 1]: narrower roads have no room.
     looks.width = config.Float("level.width", 2, 100);
-    looks.roadSize = PositiveSize(config, "level.roadSize");
-    looks.boxSize = PositiveSize(config, "level.boxSize");
+    looks.roadSize = config.Size("level.roadSize");
+    looks.boxSize = config.Size("level.boxSize");
     looks.boxBevel = config.Float("level.boxBevel", 0, 1);
     looks.boxSizeType = ReadBoxSizeType(config, "level.boxSizeType");
-    looks.gateSize = PositiveSize(config, "level.gateSize");
-    looks.wallSize = PositiveSize(config, "level.wallSize");
-    looks.sawSize = PositiveSize(config, "level.sawSize");
+    looks.gateSize = config.Size("level.gateSize");
+    looks.wallSize = config.Size("level.wallSize");
+    looks.sawSize = config.Size("level.sawSize");
     looks.road = ReadMaterial(config, "level.roadColor");
     looks.roadLine = ReadMaterial(config, "level.roadLineColor");
     looks.wall = ReadMaterial(config, "level.wallColor");
@@ -59,13 +52,13 @@ LevelLooks& LevelLooks::Read(ConfigReader& config, GameAssets& assets) {
     looks.steel->SetFloat(engine::Material::kSmoothness, 0.8f);
     looks.rail = ReadMaterial(config, "level.railColor");
 
-    looks.speedArrowsSize = PositiveSize(config, "finish.speedArrowsSize");
+    looks.speedArrowsSize = config.Size("finish.speedArrowsSize");
     looks.finishLabelText = config.String("finish.finishLabelText");
     looks.finishLabelPosition = config.Vec3("finish.finishLabelPosition");
-    looks.finalObstacleSize = PositiveSize(config, "finish.finalObstacleSize");
+    looks.finalObstacleSize = config.Size("finish.finalObstacleSize");
     looks.finalObstacleY = config.Float("finish.finalObstacleY", -10, 10);
-    looks.finalWallSize = PositiveSize(config, "finish.finalWallSize");
-    looks.zoneSize = PositiveSize(config, "finish.zoneSize");
+    looks.finalWallSize = config.Size("finish.finalWallSize");
+    looks.zoneSize = config.Size("finish.zoneSize");
     looks.defaultZoneColor = config.Color("finish.defaultZoneColor");
     looks.finalObstacle = ReadMaterial(config, "finish.finalObstacleColor");
     looks.finalWall = ReadMaterial(config, "finish.finalWallColor");

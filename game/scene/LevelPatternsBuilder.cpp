@@ -7,6 +7,10 @@
 namespace game {
 namespace {
 
+// Level indices run through the patterns and are saved as ints; far more levels than anyone
+// authors, and few enough that every pattern's scene object fits in memory.
+constexpr std::size_t kMaxPatterns = 10000;
+
 std::string ZoneKindList() {
     std::string names;
     for (int i = 0; i <= static_cast<int>(Level::ZoneType::FourRows); ++i)
@@ -21,7 +25,12 @@ LevelBuildPattern& MakePattern(GameSceneContext& context, engine::GameObject& ho
     LevelBuildPattern& pattern = object.AddComponent<LevelBuildPattern>();
     if (zonesPath.empty()) return pattern;
     std::vector<Level::ZoneType> zones;
-    if (const toml::array* names = levels.Array(zonesPath)) {
+    const toml::array* names = levels.Array(zonesPath);
+    if (names && names->size() > static_cast<std::size_t>(LevelBuildPattern::kMaxZones)) {
+        levels.Fail(zonesPath, fmt::format("at most {} zones, found {}", LevelBuildPattern::kMaxZones, names->size()));
+        names = nullptr;
+    }
+    if (names) {
         for (std::size_t i = 0; i < names->size(); ++i) {
             const std::string path = fmt::format("{}[{}]", zonesPath, i);
             const std::string zoneName = levels.String(path);
@@ -56,7 +65,8 @@ void BuildLevelPatterns(GameSceneContext& context) {
 
     // The game flow indexes them by level even when another kind is in use, so one must exist.
     const toml::array* patterns = levels.Array("buildPatterns");
-    if (patterns && patterns->empty() && levels.ok()) levels.Fail("buildPatterns", "at least one pattern");
+    if (patterns && (patterns->empty() || patterns->size() > kMaxPatterns) && levels.ok())
+        levels.Fail("buildPatterns", fmt::format("between 1 and {} patterns, found {}", kMaxPatterns, patterns->size()));
     const std::size_t count = patterns ? patterns->size() : 0;
     for (std::size_t i = 0; i < count && levels.ok(); ++i)
         links.buildPatterns.push_back(

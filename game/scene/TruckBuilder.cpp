@@ -129,7 +129,7 @@ Player& BuildTruck(GameSceneContext& ctx) {
     player.rb = &rb;
 
     engine::BoxCollider& collider = root.AddComponent<engine::BoxCollider>();
-    collider.SetSize(config.Vec3("truck.colliderSize"));
+    collider.SetSize(config.Size("truck.colliderSize"));
     collider.SetCenter(config.Vec3("truck.colliderCenter"));
     collider.tag = "Player";
     collider.friction = 0;

@@ -3,7 +3,9 @@
 // SIGKILL at random moments; after every kill the file must load cleanly and hold the value of
 // the last save the program reported or of the one after it (the save it was killed in), with
 // LevelIndex and HighScores equal (a torn or mixed file cannot pass) and the player's settings
-// exactly as they were. HUEHAULER_SAVE_KILLS sets the number of kills (a short run by default;
+// exactly as they were. A second round starts two copies in one folder at a time: one of them
+// says in one line that the other holds the folder, and no kill of either may leave an empty,
+// torn or mixed file. HUEHAULER_SAVE_KILLS sets the number of kills (a short run by default;
 // `make soak-saves` runs the long one).
 #include <gtest/gtest.h>
 
@@ -11,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
@@ -62,7 +65,9 @@ void WriteSettings(engine::Preferences& prefs, int progress) {
 std::string CheckFolder(const std::string& folder, int oldest, int newest, int& stored) {
     for (const auto& entry : fs::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
-        if (name != "prefs.toml" && name != "prefs.toml.tmp") return "unexpected file " + name;
+        // A save killed before its rename leaves its temporary file; the next start removes it.
+        const bool temporary = name.rfind("prefs.toml" + std::string(engine::kTemporaryFileSuffix), 0) == 0;
+        if (name != "prefs.toml" && !temporary) return "unexpected file " + name;
     }
     if (!fs::exists(folder + "/prefs.toml")) return "prefs.toml is gone";
     engine::LogCapture log;
@@ -87,6 +92,7 @@ std::string CheckFolder(const std::string& folder, int oldest, int newest, int& 
 
 struct Worker {
     std::string folder;
+    std::string errorsPath;  // its standard error
     reliability::Child child;
     std::string output;
     int before = 0;  // the value the file held when this run started
@@ -123,7 +129,7 @@ protected:
         worker.startedAt = Clock::now();
         return worker.child.Start({"--headless", "--data-dir", worker.folder, "--scene", assets + "/scene.toml",
                                    "--levels", assets + "/levels.toml", "--debug-save-loop", "0"},
-                                  worker.folder + ".stderr");
+                                  worker.errorsPath);
     }
 
     std::string root;
@@ -140,6 +146,7 @@ TEST_F(SaveKill, EveryKillLeavesTheOldOrTheNewProgressNeverAMixOrNothing) {
     for (std::size_t i = 0; i < workers.size(); ++i) {
         Worker& w = workers[i];
         w.folder = root + "/data" + std::to_string(i);
+        w.errorsPath = w.folder + ".stderr";
         fs::create_directories(w.folder);
         engine::Preferences seed;
         seed.SetFolder(w.folder);
@@ -161,7 +168,7 @@ TEST_F(SaveKill, EveryKillLeavesTheOldOrTheNewProgressNeverAMixOrNothing) {
             const bool open = w.child.ReadAvailable(w.output);
             const auto now = Clock::now();
             if (w.killAt == Clock::time_point::max()) {
-                ASSERT_TRUE(open) << "the save loop ended by itself:\n" << reliability::ReadWholeFile(w.folder + ".stderr");
+                ASSERT_TRUE(open) << "the save loop ended by itself:\n" << reliability::ReadWholeFile(w.errorsPath);
                 ASSERT_LT(now - w.startedAt, kStartLimit) << "the save loop never began";
                 if (w.output.find('\n') != std::string::npos) w.killAt = now + std::chrono::microseconds(delay(random));
                 continue;
@@ -182,5 +189,53 @@ TEST_F(SaveKill, EveryKillLeavesTheOldOrTheNewProgressNeverAMixOrNothing) {
                 ++launched;
             }
         }
+    }
+}
+
+TEST_F(SaveKill, TwoCopiesInOneFolderLetOneSaveAndNeverLeaveAnEmptyOrTornFile) {
+    const int rounds = std::max(KillsWanted() / 4, 1);
+    std::mt19937 random(20261225);
+    std::uniform_int_distribution<int> delay(0, kMaxKillDelayMicroseconds);
+    const std::string folder = root + "/shared";
+    fs::create_directories(folder);
+    {
+        engine::Preferences seed;
+        seed.SetFolder(folder);
+        WriteSettings(seed, 0);
+        ASSERT_TRUE(seed.Save());
+    }
+    int before = 0;
+    for (int round = 1; round <= rounds; ++round) {
+        Worker pair[2];
+        for (int i = 0; i < 2; ++i) {
+            pair[i].folder = folder;
+            pair[i].before = before;
+            pair[i].errorsPath = root + "/copy" + std::to_string(i) + ".stderr";
+            ASSERT_TRUE(Launch(pair[i])) << "cannot start " << reliability::ProgramPath();
+        }
+        // Both are saving (or not) before either is killed.
+        for (Worker& w : pair) {
+            while (w.output.find('\n') == std::string::npos) {
+                ASSERT_TRUE(w.child.ReadAvailable(w.output))
+                    << "the save loop ended by itself:\n" << reliability::ReadWholeFile(w.errorsPath);
+                ASSERT_LT(Clock::now() - w.startedAt, kStartLimit) << "the save loop never began";
+                pollfd ready{w.child.outputFd(), POLLIN, 0};
+                ::poll(&ready, 1, 1);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+        pair[0].child.KillAndDrain(pair[0].output);
+        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+        pair[1].child.KillAndDrain(pair[1].output);
+
+        int refused = 0;
+        for (const Worker& w : pair)
+            refused += reliability::ReadWholeFile(w.errorsPath).find("another copy of the game is using") !=
+                       std::string::npos;
+        EXPECT_EQ(refused, 1) << "round " << round << ": exactly one copy must say the other holds the folder";
+        int stored = -1;
+        const int newest = std::max(LastReported(pair[0]), LastReported(pair[1])) + 1;
+        ASSERT_EQ(CheckFolder(folder, before, newest, stored), "") << "after round " << round;
+        before = stored;
     }
 }

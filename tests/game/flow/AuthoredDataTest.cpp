@@ -20,6 +20,12 @@ std::string SourceText(const std::string& fileName) {
     return text.str();
 }
 
+std::string Repeated(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
 struct Edit {
     const char* file;     // "scene.toml" or "levels.toml"
     std::string find;     // text of the source file (must be there); "key = " takes the whole line
@@ -74,6 +80,16 @@ TEST(AuthoredData, EachProblemGivesOneMessageNamingFileKeyAndExpectation) {
          "usedPatternType: expected \"PreBuiltPatterns\", \"TestPattern\" or \"RandomizedPattern\", found \"Mixed\""},
         {"levels.toml", "[\"OneRow\", \"ColorChanger\", \"OneRow\",", "[\"OneRow\", \"Loop\", \"OneRow\",",
          "buildPatterns[0][1]: expected a zone kind"},
+        // Sizes and vectors are checked as the floats the game keeps, sizes against a smallest side.
+        {"scene.toml", "\nboxSize = ", "\nboxSize = [0.001, 0.001, 0.001]",
+         "level.boxSize: expected a size [x, y, z] with every side in [0.05, 100000], found [0.001, 0.001, 0.001]"},
+        {"scene.toml", "\nroadSize = ", "\nroadSize = [7.0, 0.2, 1e308]", "level.roadSize: expected a size"},
+        {"scene.toml", "\ncolliderSize = ", "\ncolliderSize = [3.5e38, 0.9, 2.5]", "truck.colliderSize: expected a size"},
+        {"scene.toml", "\ncolliderSize = ", "\ncolliderSize = [1.28, -0.9, 2.5]", "truck.colliderSize: expected a size"},
+        {"scene.toml", "\ncolliderCenter = ", "\ncolliderCenter = [0.0, 1e308, 0.0]",
+         "truck.colliderCenter: expected a vector [x, y, z] of numbers in [-100000, 100000]"},
+        {"levels.toml", "buildPatterns = [", "buildPatterns = [\n[" + Repeated("\"OneRow\", ", 1001) + "],",
+         "buildPatterns[0]: expected at most 1000 zones, found 1001"},
     };
     const std::string folder = testing_support::MakeTemporaryFolder();
     for (const Edit& edit : edits) {
@@ -90,7 +106,7 @@ TEST(AuthoredData, EmptyPatternListAndMissingFileAreReported) {
     const std::string folder = testing_support::MakeTemporaryFolder();
     const std::string levels = SourceText("levels.toml");
     const std::string noPatterns = levels.substr(0, levels.find("buildPatterns = [")) + "buildPatterns = []\n";
-    EXPECT_NE(BuildError({"levels.toml", levels, noPatterns, ""}, folder).find("buildPatterns: expected at least one pattern"),
+    EXPECT_NE(BuildError({"levels.toml", levels, noPatterns, ""}, folder).find("buildPatterns: expected between 1 and 10000 patterns, found 0"),
               std::string::npos);
 
     game::GameAssets assets;

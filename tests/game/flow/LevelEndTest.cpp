@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "engine/core/Preferences.h"
 #include "game/flow/GameManager.h"
 #include "game/level/MultiplierZone.h"
@@ -79,7 +81,7 @@ TEST(LevelEnd, LevelIndexAdvancesAndWrapsAfterTheLastPattern) {
     GameManager& flow = game.gameManager();
     const int patterns = static_cast<int>(flow.buildPatterns.size());
     ASSERT_GE(patterns, 2);
-    for (const auto& [from, to] : {std::pair{0, 1}, {patterns - 2, patterns - 1}, {patterns - 1, 0}, {-3, 1}}) {
+    for (const auto& [from, to] : {std::pair{0, 1}, {patterns - 2, patterns - 1}, {patterns - 1, 0}, {-3, 1}, {INT_MAX, 0}}) {
         StartLevel(game);
         flow.levelIndex = from;
         flow.FinishWithVictory();

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -12,6 +18,7 @@
 #include "game/flow/Loader.h"
 #include "game/flow/SaveLoadManager.h"
 #include "game/level/Level.h"
+#include "game/level/LevelBuildPattern.h"
 #include "game/ui/UI.h"
 #include "support/TestGame.h"
 
@@ -128,20 +135,55 @@ TEST(StartUp, CorruptPreferencesAreKeptAsideAndDefaultsUsed) {
     testing_support::RemoveFolder(folder);
 }
 
-TEST(StartUp, StoredValuesOfTheWrongKindReadAsMissing) {
+TEST(StartUp, StoredValuesOfTheWrongKindReadAsMissingWithOneLineEachAndTheFileKept) {
     const std::string folder = testing_support::MakeTemporaryFolder();
-    testing_support::WritePreferencesFile(
-        folder, "InputSens = nan\nMusicVolume = inf\nSounds = 2\nVibration = 2\nLevelIndex = \"three\"\n");
+    const std::string text = "InputSens = nan\nMusicVolume = inf\nSounds = 2\nVibration = \"1\"\n"
+                             "LevelIndex = \"7\"\nHighScores = 7.5\n";
+    testing_support::WritePreferencesFile(folder, text);
     TestGame game(Unstarted(folder));
     game.Start();
     EXPECT_FLOAT_EQ(game.settings().inputSensitivity, 1.0f);
-    EXPECT_EQ(game.log().Count("SaveLoadManager: the stored \"InputSens\" is not a finite number; using 1."), 1);
     EXPECT_FLOAT_EQ(game.links().soundManager->musicAS->volume(), 1.0f);
-    EXPECT_EQ(game.log().Count("SaveLoadManager: the stored \"MusicVolume\" is not a finite number; using 1."), 1);
     EXPECT_FALSE(game.links().soundManager->soundsEnabled);  // only a stored 1 is true
     EXPECT_FALSE(game.settings().vibrationAllowed);
     EXPECT_EQ(game.gameManager().levelIndex, 0);
+    EXPECT_EQ(game.gameManager().highScores, 0);
+
+    std::vector<std::string> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().starts_with("prefs.corrupt-")) kept.push_back(entry.path().string());
+    ASSERT_EQ(kept.size(), 1u) << "one copy of the file as it was";
+    std::ifstream in(kept[0]);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
+    const std::string keptNote = "; the file is kept as " + kept[0] + ".";
+    for (const std::string line : {"\"InputSens\" is not a finite number; using 1", "\"MusicVolume\" is not a finite number; using 1",
+                                   "\"Vibration\" is not a whole number; using false", "\"LevelIndex\" is not a whole number; using 0",
+                                   "\"HighScores\" is not a whole number; using 0"})
+        EXPECT_EQ(game.log().Count("SaveLoadManager: the stored " + line + keptNote), 1) << line;
+    EXPECT_EQ(game.log().Lines().size(), 5u) << "nothing about Sounds = 2, a false as any number but 1 is";
     testing_support::RemoveFolder(folder);
+}
+
+TEST(StartUp, StoredLevelIndexBeyondTheLevelsPlaysAsAnIndexPastTheLastWithOneLine) {
+    for (const char* pattern : {"PreBuiltPatterns", "RandomizedPattern"}) {
+        SCOPED_TRACE(pattern);
+        const std::string folder = testing_support::MakeTemporaryFolder();
+        testing_support::WritePreferencesFile(folder, "LevelIndex = 2147483647\n");
+        TestGame game(Unstarted(folder));
+        game.gameManager().level->usedPatternType = *game::Level::UsedBuildPatternFromName(pattern);
+        game.Start();
+        GameManager& flow = game.gameManager();
+        EXPECT_EQ(flow.levelIndex, 2147483647);  // taken as read
+        EXPECT_EQ(game.log().Count(fmt::format("SaveLoadManager: the stored \"LevelIndex\" 2147483647 is not one of the "
+                                               "levels 0 to {}; it plays as an index past the last.",
+                                               flow.buildPatterns.size() - 1)),
+                  1);
+        if (flow.level->usedPatternType == game::Level::UsedBuildPattern::PreBuiltPatterns)
+            EXPECT_EQ(flow.level->buildPattern, flow.buildPatterns.front());
+        else
+            EXPECT_EQ(flow.level->buildPattern->ZonesForBuild().size(), game::LevelBuildPattern::kMaxZones);
+        testing_support::RemoveFolder(folder);
+    }
 }
 
 TEST(StartUp, NegativeStoredLevelIndexPlaysTheFirstPattern) {

@@ -153,6 +153,8 @@ TEST_F(DumpLevel, LevelIndexAndPatternKind) {
         {{"--level-index", "two"}, 2, 0},
         {{"--pattern", "random", "--level-index", std::to_string(prebuilt + 4)}, 0, prebuilt + 22u},  // L + 18
         {{"--pattern", "random"}, 0, 18},
+        // A huge index builds the longest random level instead of asking for billions of zones.
+        {{"--pattern", "random", "--level-index", "2147483647"}, 0, 1000},
         {{"--pattern", "test", "--level-index", "3"}, 0, testZones},
     };
     for (const auto& c : cases) {

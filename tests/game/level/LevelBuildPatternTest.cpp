@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "LevelScene.h"
 
@@ -16,15 +17,16 @@ bool IsBoxZone(ZoneType t) {
 
 }  // namespace
 
-// Length L + 18 (a negative stored index counts as 0), a box zone first and last, and never a
-// zone that builds nothing in between.
+// Length L + 18 (a negative stored index counts as 0, and the length stops growing at the
+// most zones a level holds), a box zone first and last, and never a zone that builds nothing
+// in between.
 TEST(LevelBuildPattern, RandomPatternLengthAndEnds) {
     level_testing::LevelScene s;
     game::LevelBuildPattern& pattern = *s.level().RandomizedPattern();
     const struct {
         int levelIndex;
         std::size_t length;
-    } cases[] = {{0, 18}, {1, 19}, {7, 25}, {-3, 18}};
+    } cases[] = {{0, 18}, {1, 19}, {7, 25}, {-3, 18}, {981, 999}, {982, 1000}, {100000000, 1000}, {INT_MAX, 1000}};
     for (const auto& c : cases) {
         s.flow().levelIndex = c.levelIndex;
         bool sawGate = false, sawObstacle = false;

@@ -330,7 +330,7 @@ TEST(Level, BrokenAuthoredValuesNameTheirKey) {
         {LevelScene::Replace(scene, "boxSize", "[0.8, 0.0, 0.8]"), "scene.toml: level.boxSize: expected a size"},
         {LevelScene::Replace(scene, "width", "1.5"), "scene.toml: level.width: expected a number in [2, 100]"},
         {LevelScene::Replace(scene, "boxSizeType", "\"Tiny\""), "scene.toml: level.boxSizeType: expected \"Normal\""},
-        {LevelScene::Replace(scene, "zoneSize", "\"deep\""), "scene.toml: finish.zoneSize: expected a vector"},
+        {LevelScene::Replace(scene, "zoneSize", "\"deep\""), "scene.toml: finish.zoneSize: expected a size"},
         {duplicate, "scene.toml: colors[1].name: expected a name no other colour has"},
         {threeColors, "scene.toml: colors: expected at least 4 [[colors]] entries, found 3"},
     };

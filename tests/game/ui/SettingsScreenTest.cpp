@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Preferences.h"
@@ -73,9 +75,9 @@ TEST(SettingsScreen, OpensOverTheMainMenuAndClosesBackToIt) {
     EXPECT_TRUE(UI::mainMenu->gameObject().activeInHierarchy());
 }
 
-TEST(SettingsScreen, StartUpMirrorsTheSavedSettingsWithoutClampingThem) {
+TEST(SettingsScreen, StartUpMirrorsTheSavedSettingsWithTheSensitivityWithinItsSlider) {
     const std::string folder = testing_support::MakeTemporaryFolder();
-    // 5 lies beyond the sensitivity slider's end: the slider stops there, the setting does not.
+    // 5 lies beyond the sensitivity slider's end: the setting is brought back to that end.
     testing_support::WritePreferencesFile(
         folder, "Sounds = 0\nMusic = 0\nMusicVolume = 0.25\nVibration = 0\nInputSens = 5.0\nSmoothCamera = 1\n");
     TestGame::Options options;
@@ -88,8 +90,12 @@ TEST(SettingsScreen, StartUpMirrorsTheSavedSettingsWithoutClampingThem) {
         EXPECT_FALSE(s.vibrationToggle->isOn());
         EXPECT_TRUE(s.smoothCameraToggle->isOn());
         EXPECT_FLOAT_EQ(s.sensSlider->value(), s.sensSlider->maxValue());
-        EXPECT_FLOAT_EQ(GameSettings::instance->inputSensitivity, 5.0f);
-        EXPECT_EQ(s.sensLabel->text, "5");
+        EXPECT_FLOAT_EQ(GameSettings::instance->inputSensitivity, s.sensSlider->maxValue());
+        EXPECT_EQ(g.game.log().Count(fmt::format(
+                      "SaveLoadManager: the stored \"InputSens\" 5 is outside the slider's range [{}, {}]; using {}.",
+                      s.sensSlider->minValue(), s.sensSlider->maxValue(), s.sensSlider->maxValue())),
+                  1);
+        EXPECT_EQ(s.sensLabel->text, fmt::format("{}", s.sensSlider->maxValue()));
         EXPECT_FLOAT_EQ(s.musicVolumeSlider->value(), 0.25f);
         EXPECT_EQ(s.musicVolumeLabel->text, "0.25");
     }
