@@ -6,8 +6,9 @@
 // of its own: such meshes are merged instead, their vertices copied into one shared geometry in
 // which every vertex carries its part's instance, drawn once per texture and shading (and once
 // for all their shadows) by the same shaders. See-through things (blended meshes, sprites,
-// particle systems) are sorted far to near and merged where neighbours match; all world text is
-// one batch. The GL renderer only uploads and submits.
+// particle systems) are sorted far to near and merged where neighbours match; decals, which lie
+// on opaque surfaces without overlapping, are batched by mesh and texture unsorted; all world
+// text is one batch. The GL renderer only uploads and submits.
 #pragma once
 
 #include <cstdint>
@@ -15,12 +16,14 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/Material.h"
+#include "engine/render/TextLayout.h"
 
 namespace engine {
 
 class Camera;
 class FontAtlas;
 class Mesh;
+class MeshRenderer;
 class Texture;
 struct FontSet;
 struct RenderList;
@@ -73,6 +76,7 @@ public:
     std::vector<Instance> instances;
     std::vector<Batch> opaque;
     std::vector<Batch> shadowCasters;
+    std::vector<Batch> decals;
     std::vector<Batch> text;
     std::vector<Batch> transparent;
     std::vector<MergedVertex> mergedVertices;
@@ -91,9 +95,23 @@ private:
     void MergeSmallMeshes();
     void AppendPart(const Mesh& mesh, const Instance& instance, std::vector<std::uint32_t>& indices,
                     std::vector<std::uint32_t>* shadowIndices);
+    // Gathers the opaque or the decal meshes into `items`, in batch order.
+    void GatherItems(const RenderList& list, Material::Blend blend);
+    void BuildDecals(const RenderList& list);
     void BuildText(const RenderList& list, const Camera& camera, const Resources& resources);
     void BuildTransparent(const RenderList& list, const Camera& camera, const Resources& resources);
 
+    // Kept between frames, as every list here, so a frame only clears them and allocates nothing.
+    struct Item {
+        const MeshRenderer* renderer;
+        const Texture* texture;
+        Batch::Mode mode;
+        std::size_t position;  // in the scene's order
+    };
+    std::vector<Item> items;  // opaque or decal meshes, sorted into batches
+    std::vector<TextLayout::PlacedGlyph> glyphs;  // of one label
+    std::vector<std::size_t> order;  // of one particle system's particles, far to near
+    std::vector<Vec3> world;         // their world positions
     std::vector<Instance> scratch;
     std::vector<Sorted> sorted;
     struct MergedGroup {
