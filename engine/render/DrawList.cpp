@@ -125,7 +125,7 @@ void DrawList::MergeSmallMeshes() {
         const Mesh* mesh = opaque[i].mesh;
         std::size_t total = 0, j = i;
         for (; j < opaque.size() && opaque[j].mesh == mesh; ++j) total += opaque[j].count;
-        if (total <= kMergedMaxInstances && mesh->vertexCount() <= kMergedMaxVertices && mesh->IsValid() &&
+        if (total * mesh->vertexCount() <= kMergedMaxVertices && mesh->IsValid() &&
             !mesh->indices().empty())
             mergedMeshes.push_back(mesh);
         i = j;

@@ -1,9 +1,9 @@
 // One frame's drawing, worked out on the CPU: every visible thing becomes an instance (model
 // matrix, normal matrix, colour, uv transform) of a mesh, and instances that can share a draw
 // are grouped into batches. Opaque meshes are grouped by mesh, texture and shading, so a
-// hundred boxes in six colours are one draw; shadow casters by mesh alone. A small mesh shown
-// only a few times (a truck's parts, a wall, a saw) would still cost a draw and a shadow draw
-// of its own: such meshes are merged instead, their vertices copied into one shared geometry in
+// hundred boxes in six colours are one draw; shadow casters by mesh alone. A mesh whose copies
+// in the frame are few vertices together (a truck's parts, a wall's stripes, a saw's teeth)
+// would still cost a draw and a shadow draw of its own: such meshes are merged instead, their vertices copied into one shared geometry in
 // which every vertex carries its part's instance, drawn once per texture and shading (and once
 // for all their shadows) by the same shaders. See-through things (blended meshes, sprites,
 // particle systems) are sorted far to near and merged where neighbours match; decals, which lie
@@ -57,10 +57,9 @@ public:
         Vec3 normal;
         Vec2 uv;
     };
-    // A mesh is merged when all its instances in the frame are at most this many, each of at
-    // most this many vertices.
-    static constexpr std::size_t kMergedMaxInstances = 4;
-    static constexpr std::size_t kMergedMaxVertices = 1024;
+    // A mesh is merged when all its instances in the frame hold at most this many vertices
+    // together: copying them each frame costs less than a draw and a shadow draw.
+    static constexpr std::size_t kMergedMaxVertices = 2048;
 
     // What the list draws with besides the scene: the unit quad (sprites, particles, glyphs),
     // the default particle texture, the fonts and their atlas.
