@@ -1,7 +1,7 @@
-// Heap allocations made through the global operator new on the calling thread. The report
-// replaces the global allocation functions with counting ones (AllocationCounter.cpp), so
-// every container, std::function, string and coroutine frame of the game is seen; Bullet's
-// own allocator and C libraries call malloc and are not.
+// Heap calls made on the calling thread: every malloc, calloc, realloc and aligned allocation,
+// and so every operator new of the game, the standard library, Bullet and the C libraries.
+// The report's program defines the C allocation functions itself (AllocationCounter.cpp), each
+// counting and handing on to the C library's own; free is not counted.
 #pragma once
 
 #include <cstdint>
@@ -9,5 +9,9 @@
 namespace bench {
 
 std::uint64_t AllocationsSoFar();
+// Of those, the calls made by the GL driver's own code (its loaded objects' names hold
+// "_dri" or "libGL"); NoteDriverCode finds them once the driver is loaded (a GL context made).
+std::uint64_t DriverAllocationsSoFar();
+void NoteDriverCode();
 
 }  // namespace bench

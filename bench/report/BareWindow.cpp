@@ -1,8 +1,11 @@
 // The baseline of the start-up figure: what any SDL2 + OpenGL program pays to show its first
 // frame. It opens a window of the game's size with the context the game asks for (GL 3.3 core,
 // 24-bit depth, 4x multisampling where the driver has it: under a software driver that alone
-// is a good part of the time), clears it, presents one frame and exits.
+// is a good part of the time), clears it, presents one frame and exits. Given a number of
+// frames it presents that many: long enough for the window memory figure to read its peak.
 #include <cstdio>
+#include <cstdlib>
+#include <algorithm>
 #include <initializer_list>
 
 #include <SDL.h>
@@ -15,7 +18,8 @@ constexpr unsigned kColorBufferBit = 0x00004000;  // GL_COLOR_BUFFER_BIT
 
 }  // namespace
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+    const int frames = argc > 1 ? std::max(std::atoi(argv[1]), 1) : 1;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "huehauler-bare-window: %s\n", SDL_GetError());
         return 1;
@@ -45,12 +49,15 @@ int main(int, char**) {
     SDL_GL_SetSwapInterval(0);
     auto clearColor = reinterpret_cast<ClearColorFn>(SDL_GL_GetProcAddress("glClearColor"));
     auto clear = reinterpret_cast<ClearFn>(SDL_GL_GetProcAddress("glClear"));
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    for (int frame = 0; frame < frames; ++frame) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+        }
+        clearColor(0.2f, 0.4f, 0.8f, 1);
+        clear(kColorBufferBit);
+        SDL_GL_SwapWindow(window);
+        if (frames > 1) SDL_Delay(8);
     }
-    clearColor(0.2f, 0.4f, 0.8f, 1);
-    clear(kColorBufferBit);
-    SDL_GL_SwapWindow(window);
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
     SDL_Quit();

@@ -1,6 +1,7 @@
 // huehauler-bench: measures the game against its performance budgets and writes the report.
 //
 //   huehauler-bench [--build-dir DIR] [--out FILE] [--only KEY,KEY...]
+//   huehauler-bench [--build-dir DIR] --play-in-window FILE   (the report's own window run)
 //
 // DIR holds huehauler, huehauler-bare-window, the first-frame probe and assets/ (default: the
 // build tree this program was built in); FILE defaults to DIR/bench.json. The window figures need a display
@@ -17,6 +18,7 @@
 #include "report/ProcessCosts.h"
 #include "report/Report.h"
 #include "report/WindowCosts.h"
+#include "report/WindowPlay.h"
 
 namespace {
 
@@ -38,6 +40,10 @@ void DeclareFigures(Report& report) {
     report.Declare("drawCallsPeak", 20, Report::Bound::AtMost);
     report.Declare("peakRssHeadlessMiB", 40, Report::Bound::AtMost);
     report.Declare("peakRssWindowMiB", 120, Report::Bound::AtMost);
+    report.Declare("drawCallsPeakSymbols", 20, Report::Bound::AtMost);
+    report.Declare("peakRssWindowPlayMiB", 140, Report::Bound::AtMost);
+    report.Declare("windowOverBareMiB", 30, Report::Bound::AtMost);
+    report.Declare("allocsPerFrameWindow", 0, Report::Bound::AtMost);
     report.Declare("binarySizeMiB", 5, Report::Bound::AtMost);
     report.Declare("inputLatencyFrames", 1, Report::Bound::AtMost);
 }
@@ -49,7 +55,8 @@ std::vector<Measure> Measures() {
         {{"frameCostRatioDriving", "allocsPerFrameDriving"}, bench::MeasureDriving},
         {{"buildZoneCostRatio"}, bench::MeasureZoneBuilding},
         {{"simSpeed"}, bench::MeasureSimSpeed},
-        {{"drawCallsPeak"}, bench::MeasureDrawCalls},
+        {{"drawCallsPeak", "drawCallsPeakSymbols", "allocsPerFrameWindow", "peakRssWindowPlayMiB", "windowOverBareMiB"},
+         bench::MeasureWindowPlay},
         {{"inputLatencyFrames"}, bench::MeasureInputLatency},
         {{"startupRatio"}, bench::MeasureStartup},
         {{"peakRssHeadlessMiB"}, bench::MeasureHeadlessMemory},
@@ -89,7 +96,7 @@ int Usage(const char* problem) {
 int main(int argc, char** argv) {
     bench::BenchSetup setup;
     setup.buildFolder = HUEHAULER_BENCH_BUILD_DIR;
-    std::string out;
+    std::string out, playInWindow;
     std::vector<std::string> only;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -99,6 +106,8 @@ int main(int argc, char** argv) {
             setup.buildFolder = value;
         } else if (arg == "--out") {
             out = value;
+        } else if (arg == "--play-in-window") {
+            playInWindow = value;
         } else if (arg == "--only") {
             only = SplitKeys(value);
         } else {
@@ -108,6 +117,7 @@ int main(int argc, char** argv) {
     setup.assetsFolder = setup.buildFolder + "/assets";
     if (out.empty()) out = setup.buildFolder + "/bench.json";
     engine::Log::SetConsoleEnabled(false);
+    if (!playInWindow.empty()) return bench::PlayInWindow(setup, playInWindow);
 
     Report report;
     DeclareFigures(report);

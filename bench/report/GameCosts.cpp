@@ -47,16 +47,16 @@ std::unique_ptr<HeadlessGame> StartGame(const BenchSetup& setup, std::string* er
 }
 
 bool PlayOneLevel(HeadlessGame& game) {
-    const int end = game.pilot().levelsFinished() + 1;
-    return game.FramesUntil([&] { return game.pilot().levelsFinished() >= end; }, kLevelFrames);
+    const int end = game.levelsFinished() + 1;
+    return game.FramesUntil([&] { return game.levelsFinished() >= end; }, kLevelFrames);
 }
 
 // Frames until the truck is in the finish run; a level lost on the way is followed by the next.
 bool ReachFinishRun(HeadlessGame& game) {
     const Player& truck = *game.links().player;
-    const int lastAttempt = game.pilot().levelsFinished() + kLevelAttempts;
+    const int lastAttempt = game.levelsFinished() + kLevelAttempts;
     return game.FramesUntil(
-        [&] { return truck.state == Player::State::FinalAcceleration || game.pilot().levelsFinished() >= lastAttempt; },
+        [&] { return truck.state == Player::State::FinalAcceleration || game.levelsFinished() >= lastAttempt; },
         kLevelFrames * kLevelAttempts) && truck.state == Player::State::FinalAcceleration;
 }
 
@@ -95,20 +95,19 @@ btDiscreteDynamicsWorld& BulletOf(HeadlessGame& game) {
     return engine::PhysicsWorld::Of(game.scene())->bullet().dynamics();
 }
 
-// Heap allocations inside the game's frames only (the autopilot's input is left out).
+// Heap calls inside the game's frames only (the bot's input is left out).
 struct AllocationCount {
     std::uint64_t allocations = 0;
     int frames = 0;
     double PerFrame() const { return frames ? static_cast<double>(allocations) / frames : 0; }
 };
 
-// One frame with the autopilot's input; the thread CPU time of the game's own frame.
+// One frame with the bot's input; the thread CPU time of the game's own frame.
 double CountedFrame(HeadlessGame& game, AllocationCount& count) {
-    game.scene().input.BeginFrame();
-    game.pilot().Drive();
+    game.Drive();
     const std::uint64_t before = AllocationsSoFar();
     const double t0 = ThreadCpuSeconds();
-    game.scene().Frame(HeadlessGame::kFrame);
+    game.RunFrame();
     const double spent = ThreadCpuSeconds() - t0;
     count.allocations += AllocationsSoFar() - before;
     ++count.frames;
@@ -132,8 +131,8 @@ void MeasureFlight(const BenchSetup& setup, Report& report) {
 
     // Flight one: the allocations of its frames.
     if (!ReachFinishRun(*game)) {
-        report.Fail("allocsPerFrameFlight", "the autopilot reached no finish run");
-        report.Fail("stepCostRatio", "the autopilot reached no finish run");
+        report.Fail("allocsPerFrameFlight", "the bot reached no finish run");
+        report.Fail("stepCostRatio", "the bot reached no finish run");
         return;
     }
     TopUpTower(*game, kTowerBoxes);
@@ -147,12 +146,12 @@ void MeasureFlight(const BenchSetup& setup, Report& report) {
     while (flight.frames < kAllocationFrames && flow.state == GameManager::ApplicationState::Gameplay)
         CountedFrame(*game, flight);
     report.Set("allocsPerFrameFlight", flight.PerFrame(),
-               fmt::format("{} allocations in {} frames of the flight of {} boxes, after {} frames", flight.allocations,
+               fmt::format("{} heap calls in {} frames of the flight of {} boxes, after {} frames", flight.allocations,
                            flight.frames, kTowerBoxes, kAllocationWarmUpFrames));
 
     // Flight two: each step of the real scene beside the same step of a bare copy of its world.
     if (!ReachFinishRun(*game)) {
-        report.Fail("stepCostRatio", "the autopilot reached no second finish run");
+        report.Fail("stepCostRatio", "the bot reached no second finish run");
         return;
     }
     TopUpTower(*game, kTowerBoxes);
@@ -204,6 +203,8 @@ void MeasureDriving(const BenchSetup& setup, Report& report) {
     AllocationCount allocations;
     std::unique_ptr<BareBulletWorld> bare;
     const float step = game->scene().time.fixedDeltaTime;
+    const std::uint64_t& steps = game->scene().time.fixedStepCount;
+    std::uint64_t stepsRun = 0;
     int attempts = 0;
     while (cost.samples < kDrivingFrames && attempts++ < kLevelAttempts) {
         // Into a level and a second along its road, then frames for as long as it is driven.
@@ -218,26 +219,36 @@ void MeasureDriving(const BenchSetup& setup, Report& report) {
                 }
                 bare->Step(step);
             }
+            // The bare world steps exactly as often as the game's frame did (5 steps in 6
+            // frames at 50 steps a second): first or last by turns, so cache warmth favours
+            // neither side.
             const bool bareFirst = cost.samples % 2 == 1;
-            if (bareFirst) cost.bare += TimedStep(*bare, step);
+            const std::uint64_t before = steps;
+            double bareFirstCost = 0;
+            if (bareFirst) bareFirstCost = TimedStep(*bare, step);
             cost.game += CountedFrame(*game, allocations);
-            if (!bareFirst) cost.bare += TimedStep(*bare, step);
+            const std::uint64_t ran = steps - before;
+            stepsRun += ran;
+            // A frame without a step pairs with none: the step taken ahead is not counted.
+            if (bareFirst && ran > 0) cost.bare += bareFirstCost;
+            for (std::uint64_t k = bareFirst ? 1 : 0; k < ran; ++k) cost.bare += TimedStep(*bare, step);
             ++cost.samples;
         }
     }
     if (cost.samples == 0) {
-        report.Fail("frameCostRatioDriving", "the autopilot drove no level");
-        report.Fail("allocsPerFrameDriving", "the autopilot drove no level");
+        report.Fail("frameCostRatioDriving", "the bot drove no level");
+        report.Fail("allocsPerFrameDriving", "the bot drove no level");
         return;
     }
     const engine::PhysicsWorld& world = *engine::PhysicsWorld::Of(game->scene());
     report.Set("frameCostRatioDriving", cost.Ratio(),
-               fmt::format("whole frame {:.1f} us, bare Bullet step {:.1f} us; {} frames of driving, {} bodies, "
-                           "{} colliders",
-                           1e6 * cost.game / cost.samples, 1e6 * cost.bare / cost.samples, cost.samples,
+               fmt::format("whole frame {:.1f} us, bare Bullet {:.1f} us for the same {} steps in {} frames of "
+                           "driving (static bounds updated {}), {} bodies, {} colliders",
+                           1e6 * cost.game / cost.samples, 1e6 * cost.bare / cost.samples, stepsRun, cost.samples,
+                           BulletOf(*game).getForceUpdateAllAabbs() ? "every step, in both" : "only when moved, in both",
                            world.bodyCount(), world.colliderCount()));
     report.Set("allocsPerFrameDriving", allocations.PerFrame(),
-               fmt::format("{} allocations in {} frames of driving, after a whole level and {} frames",
+               fmt::format("{} heap calls in {} frames of driving, after a whole level and {} frames",
                            allocations.allocations, allocations.frames, kDrivingWarmUpFrames));
 }
 

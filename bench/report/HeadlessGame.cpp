@@ -1,17 +1,11 @@
 #include "report/HeadlessGame.h"
 
 #include "engine/core/Random.h"
-#include "game/camera/Cam.h"
-#include "game/camera/CameraHolder.h"
-#include "game/effects/EffectManager.h"
-#include "game/effects/SoundManager.h"
-#include "game/flow/GameManager.h"
-#include "game/flow/GameSettings.h"
 #include "game/flow/Loader.h"
-#include "game/flow/SaveLoadManager.h"
-#include "game/ui/UI.h"
 
 namespace bench {
+
+using game::GameManager;
 
 std::unique_ptr<HeadlessGame> HeadlessGame::Make(const std::string& assetsFolder, std::uint64_t seed,
                                                  std::string* error, bool start) {
@@ -22,17 +16,48 @@ std::unique_ptr<HeadlessGame> HeadlessGame::Make(const std::string& assetsFolder
         *error = game->build.error;
         return nullptr;
     }
-    game->pilot_ = std::make_unique<Autopilot>(game->scene_, game->build.links);
-    if (start) game->scene_.Frame(kFrame);  // start-up: the main menu with the first level behind it
+    game->player = std::make_unique<game::BotPlayer>(game->scene_, game->bot);
+    if (start) game->RunFrame();  // start-up: the main menu with the first level behind it
     return game;
 }
 
 HeadlessGame::~HeadlessGame() { game::Loader::ClearManagersLinks(); }
 
-void HeadlessGame::Frame() {
+void HeadlessGame::Drive() {
     scene_.input.BeginFrame();
-    pilot_->Drive();
-    scene_.Frame(kFrame);
+    BotInput();
+}
+
+void HeadlessGame::BotInput() { player->BeforeFrame(); }
+
+void HeadlessGame::RunFrame(float seconds) {
+    scene_.Frame(seconds);
+    CountResults();
+}
+
+void HeadlessGame::Frame() {
+    Drive();
+    RunFrame();
+}
+
+void HeadlessGame::CountResults() {
+    const GameManager& f = flow();
+    if (f.state == lastState) return;
+    if (lastState == GameManager::ApplicationState::Gameplay) {
+        ++levelsFinished_;
+        if (f.state == GameManager::ApplicationState::Victory) ++victories_;
+    }
+    lastState = f.state;
+}
+
+bool HeadlessGame::PrepareLevel(int levelIndex, int maxFrames) {
+    GameManager& f = flow();
+    if (!FramesUntil([&] { return f.state == GameManager::ApplicationState::Menu; }, maxFrames)) return false;
+    if (f.levelIndex != levelIndex) {
+        f.levelIndex = levelIndex;
+        f.SwitchToMainMenu();
+    }
+    return true;
 }
 
 }  // namespace bench

@@ -17,9 +17,10 @@ namespace bench {
 namespace {
 
 constexpr int kStartupRuns = 7;  // of each program, after one run of each to warm the file cache
-constexpr double kWindowRunSeconds = 30;
+constexpr double kWindowRunSeconds = 10;
 constexpr int kHeadlessLevels = 3;
-constexpr int kSimulatedLevels = 10;
+constexpr int kSimulatedLevels = 50;
+constexpr int kSimulatedBlock = 10;
 constexpr int kSimulationRuns = 3;
 
 std::string Program(const BenchSetup& setup) { return setup.buildFolder + "/huehauler"; }
@@ -129,12 +130,15 @@ std::vector<std::string> Simulation(const BenchSetup& setup, int levels) {
             "--seed", std::to_string(setup.seed)};
 }
 
-// Wall time moves with whatever else the machine runs, so the figure is the best of a few runs.
+// CPU time, not wall time: a loaded machine slows the run's wall clock but not the program's
+// own time. Still the best of a few runs, as caches and frequency move it a little.
 void MeasureSimSpeed(const BenchSetup& setup, Report& report) {
-    double best = 0, bestPlayed = 0, bestWall = 0;
+    const LineMarks blocks{"{\"level\"", kSimulatedBlock};
+    double best = 0, bestPlayed = 0, bestCpu = 0;
+    std::vector<double> bestBlocks;
     for (int run = 0; run < kSimulationRuns; ++run) {
         std::string error;
-        const std::optional<ChildRun> child = RunChild(Simulation(setup, kSimulatedLevels), {}, &error);
+        const std::optional<ChildRun> child = RunChild(Simulation(setup, kSimulatedLevels), {}, &error, &blocks);
         if (!child || child->exitStatus != 0) {
             report.Fail("simSpeed",
                         child ? fmt::format("--simulate exited with {}: {}", child->exitStatus, child->outputTail) : error);
@@ -146,20 +150,25 @@ void MeasureSimSpeed(const BenchSetup& setup, Report& report) {
         if (at == std::string::npos ||
             std::sscanf(child->outputTail.c_str() + at, "huehauler: %lf s of game time in %lf s of wall time", &played,
                         &wall) != 2 ||
-            wall <= 0) {
+            child->cpuSeconds <= 0) {
             report.Fail("simSpeed", "--simulate printed no speed line: " + child->outputTail);
             return;
         }
-        if (played / wall > best) {
-            best = played / wall;
+        if (played / child->cpuSeconds > best) {
+            best = played / child->cpuSeconds;
             bestPlayed = played;
-            bestWall = wall;
+            bestCpu = child->cpuSeconds;
+            bestBlocks = child->cpuAtMarks;
         }
     }
+    // Each block's CPU seconds, so a cost that grows with the levels played shows.
+    std::string each;
+    for (std::size_t i = 0; i < bestBlocks.size(); ++i)
+        each += fmt::format("{}{:.2f}", i ? ", " : "", bestBlocks[i] - (i ? bestBlocks[i - 1] : 0.0));
     report.Set("simSpeed", best,
-               fmt::format("{:.0f} game s in {:.2f} wall s: --simulate --levels {} with the greedy bot, headless (best of "
-                           "{} runs)",
-                           bestPlayed, bestWall, kSimulatedLevels, kSimulationRuns));
+               fmt::format("{:.0f} game s in {:.2f} CPU s: --simulate --levels {} with the greedy bot, headless (best of "
+                           "{} runs); CPU s per {} levels: {}",
+                           bestPlayed, bestCpu, kSimulatedLevels, kSimulationRuns, kSimulatedBlock, each));
 }
 
 void MeasureHeadlessMemory(const BenchSetup& setup, Report& report) {

@@ -1,8 +1,11 @@
 #include "report/WindowCosts.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,7 +15,9 @@
 #include "engine/platform/FramePacer.h"
 #include "game/flow/GameManager.h"
 #include "game/truck/Player.h"
+#include "report/ChildProcess.h"
 #include "report/PointerInjector.h"
+#include "report/WindowPlay.h"
 #include "report/WindowedGame.h"
 
 namespace bench {
@@ -21,8 +26,7 @@ namespace {
 using game::GameManager;
 using game::Player;
 
-constexpr int kLevelFrames = 60 * 240;
-constexpr int kDrawCallLevels = 4;  // levels tried for one that is won, so the flight is drawn too
+constexpr int kBareWindowFrames = 120;
 constexpr int kLatencyTrials = 6;  // each moves the truck about 0.3 to the right
 constexpr float kDragPixels = 60;
 constexpr float kMovedSideways = 1e-3f;  // world units
@@ -61,38 +65,53 @@ private:
 
 }  // namespace
 
-void MeasureDrawCalls(const BenchSetup& setup, Report& report) {
+void MeasureWindowPlay(const BenchSetup& setup, Report& report) {
+    const std::vector<std::string> keys = {"drawCallsPeak", "drawCallsPeakSymbols", "allocsPerFrameWindow",
+                                           "peakRssWindowPlayMiB", "windowOverBareMiB"};
+    const auto failAll = [&](const std::string& why) {
+        for (const std::string& key : keys) report.Fail(key, why);
+    };
     if (!HaveDisplay()) {
-        report.Fail("drawCallsPeak", "no display; run under Xvfb, as make bench does");
+        failAll("no display; run under Xvfb, as make bench does");
         return;
     }
+    char self[4096] = {};
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0) {
+        failAll("cannot find the report's own program to run it in a window");
+        return;
+    }
+    const std::string file = (std::filesystem::temp_directory_path() / fmt::format("huehauler-bench-window-{}", getpid())).string();
     std::string error;
-    auto game = WindowedGame::Open(setup.assetsFolder, setup.seed, &error);
-    if (!game) {
-        report.Fail("drawCallsPeak", error);
+    const std::optional<ChildRun> run =
+        RunChild({self, "--build-dir", setup.buildFolder, "--play-in-window", file}, {}, &error);
+    std::optional<WindowPlayFigures> seen;
+    if (run && run->exitStatus == 0) seen = ReadWindowPlay(file, &error);
+    std::filesystem::remove(file);
+    if (!seen) {
+        failAll(run && run->exitStatus != 0 ? fmt::format("the window run exited with {}: {}", run->exitStatus, run->outputTail)
+                                            : error);
         return;
     }
-    HeadlessGame& headless = game->headless();
-    const GameManager& flow = *headless.links().gameManager;
-    int peak = 0, frames = 0;
-    const char* peakStage = "";
-    for (int level = 0; level < kDrawCallLevels && headless.pilot().victories() == 0; ++level) {
-        const int end = headless.pilot().levelsFinished() + 1;
-        for (int i = 0; i < kLevelFrames && headless.pilot().levelsFinished() < end; ++i) {
-            game->Frame(HeadlessGame::kFrame, true);
-            if (flow.state != GameManager::ApplicationState::Gameplay) continue;
-            ++frames;
-            if (game->renderer().drawCalls() > peak) {
-                peak = game->renderer().drawCalls();
-                peakStage = flow.gameplayStage == GameManager::GameplayStage::FlyingBoxes           ? "the flight"
-                            : flow.gameplayStage == GameManager::GameplayStage::TappingAtSpeedArrows ? "the finish run"
-                                                                                                     : "the road";
-            }
-        }
+    const std::string played = fmt::format("over {} levels: every prebuilt level index with colour symbols off, then on",
+                                           seen->levelsPlayed);
+    report.Set("drawCallsPeak", seen->drawCallsPeak, fmt::format("busiest frame of play {}, at {}", played, seen->drawCallsPeakAt));
+    report.Set("drawCallsPeakSymbols", seen->drawCallsPeakSymbols,
+               fmt::format("busiest frame of play with colour symbols on, at {}", seen->drawCallsPeakSymbolsAt));
+    report.Set("allocsPerFrameWindow", seen->allocsPerFrame, seen->allocsDetail + "; window frames: events, frame, render, swap");
+    report.Set("peakRssWindowPlayMiB", run->peakRssMiB,
+               fmt::format("the game in a window {}; the peak was reached at {}", played, seen->memoryPeakAt));
+
+    const std::optional<ChildRun> bare =
+        RunChild({setup.buildFolder + "/huehauler-bare-window", std::to_string(kBareWindowFrames)}, {}, &error);
+    if (!bare || bare->exitStatus != 0 || bare->peakRssMiB <= 0) {
+        report.Fail("windowOverBareMiB", bare ? "the bare window failed: " + bare->outputTail : error);
+        return;
     }
-    report.Set("drawCallsPeak", peak,
-               fmt::format("busiest of {} frames of play in {} levels ({} won) was in {}", frames,
-                           headless.pilot().levelsFinished(), headless.pilot().victories(), peakStage));
+    report.Set("windowOverBareMiB", run->peakRssMiB - bare->peakRssMiB,
+               fmt::format("peakRssWindowPlayMiB less the bare SDL2 + GL window of the same kind ({:.1f} MiB over {} "
+                           "frames)",
+                           bare->peakRssMiB, kBareWindowFrames));
 }
 
 void MeasureInputLatency(const BenchSetup& setup, Report& report) {

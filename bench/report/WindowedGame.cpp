@@ -1,6 +1,7 @@
 #include "report/WindowedGame.h"
 
 #include "engine/ui/UiRenderer.h"
+#include "report/AllocationCounter.h"
 
 namespace bench {
 
@@ -13,6 +14,7 @@ std::unique_ptr<WindowedGame> WindowedGame::Open(const std::string& assetsFolder
     if (!w->fonts) return nullptr;
     w->renderer_ = engine::Renderer::Create(*w->fonts, error);
     if (!w->renderer_) return nullptr;
+    NoteDriverCode();
     w->game = HeadlessGame::Make(assetsFolder, seed, error, false);
     if (!w->game) return nullptr;
     engine::Scene& scene = w->game->scene();
@@ -22,14 +24,21 @@ std::unique_ptr<WindowedGame> WindowedGame::Open(const std::string& assetsFolder
     return w;
 }
 
-void WindowedGame::Frame(float seconds, bool piloted) {
+WindowedGame::HeapCalls WindowedGame::Frame(float seconds, bool piloted, bool drawn) {
     engine::Scene& s = game->scene();
+    const std::uint64_t start = AllocationsSoFar(), driverStart = DriverAllocationsSoFar();
     s.input.BeginFrame();
     pump.Poll(s, *window_);
-    if (piloted) game->pilot().Drive();
-    s.Frame(seconds);
-    renderer_->Render(s);
-    window_->Swap();
+    const std::uint64_t beforeBot = AllocationsSoFar();
+    if (piloted) game->BotInput();
+    const std::uint64_t afterBot = AllocationsSoFar();
+    game->RunFrame(seconds);
+    if (drawn) {
+        renderer_->Render(s);
+        window_->Swap();
+    }
+    // The bot is game code, never the driver's.
+    return {(beforeBot - start) + (AllocationsSoFar() - afterBot), DriverAllocationsSoFar() - driverStart};
 }
 
 }  // namespace bench

@@ -1,9 +1,10 @@
 // The game in a window, put together as the program's window loop does it: the window and its
 // GL context, the fonts and the renderer first, then the game (built and started), and each
 // frame: platform events into the input, the scene's frame, the 3D scene and the UI drawn, the
-// buffers swapped. The autopilot's input is added only when asked for.
+// buffers swapped. The bot's input is added only when asked for.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -22,8 +23,12 @@ public:
     WindowedGame(const WindowedGame&) = delete;
     WindowedGame& operator=(const WindowedGame&) = delete;
 
-    // Events, the autopilot (when `piloted`), the frame of `seconds`, render, swap.
-    void Frame(float seconds, bool piloted);
+    // Events, the bot (when `piloted`), the frame of `seconds`, render and swap (unless not
+    // `drawn`). Returns the heap calls of the frame itself: everything but the bot's input.
+    struct HeapCalls {
+        std::uint64_t all = 0, driver = 0;  // driver: made by the GL driver's own code
+    };
+    HeapCalls Frame(float seconds, bool piloted, bool drawn = true);
 
     engine::Scene& scene() { return game->scene(); }
     HeadlessGame& headless() { return *game; }

@@ -1,31 +1,59 @@
 #include "engine/audio/AudioClip.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 
-AudioClip::AudioClip(std::string name, std::vector<float> samples, int sampleRate)
-    : name_(std::move(name)), samples_(std::move(samples)), sampleRate_(sampleRate) {
+namespace {
+
+const std::shared_ptr<const AudioClip::Samples>& NoSamples() {
+    static const auto none = std::make_shared<const AudioClip::Samples>();
+    return none;
+}
+
+std::shared_ptr<const AudioClip::Samples> Quantised(const std::vector<float>& samples) {
+    auto out = std::make_shared<AudioClip::Samples>(samples.size());
+    std::transform(samples.begin(), samples.end(), out->begin(), [](float s) {
+        return static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
+    });
+    return out;
+}
+
+}  // namespace
+
+AudioClip::AudioClip() : samples_(NoSamples()) {}
+
+AudioClip::AudioClip(std::string name, const std::vector<float>& samples, int sampleRate)
+    : AudioClip(std::move(name), Quantised(samples), sampleRate) {}
+
+AudioClip::AudioClip(std::string name, std::shared_ptr<const Samples> samples, int sampleRate)
+    : name_(std::move(name)), samples_(samples ? std::move(samples) : NoSamples()), sampleRate_(sampleRate) {
     if (sampleRate_ <= 0) {
         Log::Warningf("Audio clip \"{}\": sample rate {} is not positive; using 44100 Hz.", name_, sampleRate_);
         sampleRate_ = 44100;
     }
 }
 
-AudioClip AudioClip::FromInt16(std::string name, const std::vector<std::int16_t>& samples, int sampleRate) {
-    std::vector<float> converted(samples.size());
-    std::transform(samples.begin(), samples.end(), converted.begin(),
-                   [](std::int16_t s) { return static_cast<float>(s) / 32768.0f; });
-    return AudioClip(std::move(name), std::move(converted), sampleRate);
+AudioClip AudioClip::FromInt16(std::string name, Samples samples, int sampleRate) {
+    return AudioClip(std::move(name), std::make_shared<const Samples>(std::move(samples)), sampleRate);
+}
+
+std::vector<float> AudioClip::ToFloat() const {
+    std::vector<float> out(samples_->size());
+    std::transform(samples_->begin(), samples_->end(), out.begin(),
+                   [](std::int16_t s) { return static_cast<float>(s) / 32767.0f; });
+    return out;
 }
 
 // A device may hold a buffer made from the old address; it is released here and the moved-to
 // clip uploads its own on first play.
 AudioClip::AudioClip(AudioClip&& other) noexcept
-    : name_(std::move(other.name_)), samples_(std::move(other.samples_)), sampleRate_(other.sampleRate_) {
+    : name_(std::move(other.name_)), samples_(std::exchange(other.samples_, NoSamples())), sampleRate_(other.sampleRate_) {
     AudioDevice::ForgetClip(other);
 }
 
@@ -34,7 +62,7 @@ AudioClip& AudioClip::operator=(AudioClip&& other) noexcept {
         AudioDevice::ForgetClip(*this);
         AudioDevice::ForgetClip(other);
         name_ = std::move(other.name_);
-        samples_ = std::move(other.samples_);
+        samples_ = std::exchange(other.samples_, NoSamples());
         sampleRate_ = other.sampleRate_;
     }
     return *this;
@@ -42,6 +70,6 @@ AudioClip& AudioClip::operator=(AudioClip&& other) noexcept {
 
 AudioClip::~AudioClip() { AudioDevice::ForgetClip(*this); }
 
-float AudioClip::length() const { return static_cast<float>(samples_.size()) / static_cast<float>(sampleRate_); }
+float AudioClip::length() const { return static_cast<float>(samples_->size()) / static_cast<float>(sampleRate_); }
 
 }  // namespace engine

@@ -1,9 +1,12 @@
-// A sound in memory: mono PCM samples at a sample rate, with a name for logs and tests.
-// The samples never change after construction; a device uploads them once, on first play.
-// A clip must outlive the sources that play it.
+// A sound in memory: mono 16-bit PCM samples at a sample rate, with a name for logs and tests.
+// Sixteen bits is what every device plays (the browser's OpenAL included), so storing more would
+// only cost memory; clips made from the same samples may share them. The samples never change
+// after construction; a device uploads them once, on first play. A clip must outlive the
+// sources that play it.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,10 +14,14 @@ namespace engine {
 
 class AudioClip {
 public:
-    AudioClip() = default;
-    // Samples in [-1, 1] (louder values are clamped when played); sampleRate in Hz, > 0.
-    AudioClip(std::string name, std::vector<float> samples, int sampleRate);
-    static AudioClip FromInt16(std::string name, const std::vector<std::int16_t>& samples, int sampleRate);
+    using Samples = std::vector<std::int16_t>;
+
+    AudioClip();
+    // Samples in [-1, 1], louder ones clamped, rounded to the nearest 16-bit step.
+    AudioClip(std::string name, const std::vector<float>& samples, int sampleRate);
+    // Shares samples another clip (or a cache of them) holds; nullptr is no samples.
+    AudioClip(std::string name, std::shared_ptr<const Samples> samples, int sampleRate);
+    static AudioClip FromInt16(std::string name, Samples samples, int sampleRate);
 
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
@@ -23,15 +30,18 @@ public:
     ~AudioClip();
 
     const std::string& name() const { return name_; }
-    const std::vector<float>& samples() const { return samples_; }
+    const Samples& samples() const { return *samples_; }
+    const std::shared_ptr<const Samples>& sharedSamples() const { return samples_; }
+    // A copy of the samples in [-1, 1], for inspection.
+    std::vector<float> ToFloat() const;
     int sampleRate() const { return sampleRate_; }
-    std::size_t sampleCount() const { return samples_.size(); }
+    std::size_t sampleCount() const { return samples_->size(); }
     // Seconds.
     float length() const;
 
 private:
     std::string name_;
-    std::vector<float> samples_;
+    std::shared_ptr<const Samples> samples_;
     int sampleRate_ = 44100;
 };
 

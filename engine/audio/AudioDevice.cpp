@@ -179,8 +179,7 @@ void AudioDevice::DestroySource(AudioSource& owner, unsigned source) {
     alDeleteSources(1, &source);
 }
 
-// Uploaded as 16-bit samples: every OpenAL (the browser's included) takes that format, and the
-// synthesiser's output needs no more.
+// Clips hold 16-bit samples, the format every OpenAL (the browser's included) takes.
 unsigned AudioDevice::BufferFor(const AudioClip& clip) {
     if (!backend->open() || clip.sampleCount() == 0) return 0;
     auto it = backend->buffers.find(&clip);
@@ -189,15 +188,12 @@ unsigned AudioDevice::BufferFor(const AudioClip& clip) {
         Log::Warningf("Audio clip \"{}\" is too long to play.", clip.name());
         return 0;
     }
-    std::vector<ALshort> pcm(clip.sampleCount());
-    std::transform(clip.samples().begin(), clip.samples().end(), pcm.begin(), [](float s) {
-        return static_cast<ALshort>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
-    });
+    const AudioClip::Samples& pcm = clip.samples();
     backend->MakeCurrent();
     ALuint buffer = 0;
     alGetError();
     alGenBuffers(1, &buffer);
-    alBufferData(buffer, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(ALshort)),
+    alBufferData(buffer, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)),
                  clip.sampleRate());
     if (alGetError() != AL_NO_ERROR) {
         alDeleteBuffers(1, &buffer);

@@ -25,10 +25,21 @@ bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wr
     return true;
 }
 
+// Bullet's default pools hold 4096 contact manifolds and 4096 pair algorithms, some 4 MiB made
+// up front. A game's busiest moment (a tower of boxes landing on the road) keeps a few hundred
+// of each, so a quarter of that leaves room; past a pool's end Bullet takes from the heap.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+}
+
 }  // namespace
 
 BulletWorld::BulletWorld()
-    : dispatcher_(&configuration_), dynamics_(&dispatcher_, &broadphase_, &solver_, &configuration_) {
+    : configuration_(PoolSizes()),
+      dispatcher_(&configuration_), dynamics_(&dispatcher_, &broadphase_, &solver_, &configuration_) {
     dynamics_.getPairCache()->setOverlapFilterCallback(&filter_);
     gContactAddedCallback = &CombineMaterials;
 }

@@ -65,6 +65,7 @@ void DrawList::Build(const RenderList& list, const Camera& camera, const Resourc
     instances.clear();
     opaque.clear();
     shadowCasters.clear();
+    decals.clear();
     text.clear();
     transparent.clear();
     mergedVertices.clear();
@@ -72,30 +73,30 @@ void DrawList::Build(const RenderList& list, const Camera& camera, const Resourc
     mergedIndices.clear();
     BuildOpaque(list);
     MergeSmallMeshes();
+    BuildDecals(list);
     BuildText(list, camera, resources);
     BuildTransparent(list, camera, resources);
 }
 
-void DrawList::BuildOpaque(const RenderList& list) {
-    struct Item {
-        const MeshRenderer* renderer;
-        const Texture* texture;
-        Batch::Mode mode;
-    };
-    std::vector<Item> items;
+void DrawList::GatherItems(const RenderList& list, Material::Blend blend) {
+    items.clear();
     for (const MeshRenderer* r : list.meshes) {
         const Material& m = *r->sharedMaterial;
-        if (m.blend != Material::Blend::Opaque) continue;
-        items.push_back({r, m.GetTexture(Material::kBaseMap).get(), ModeOf(m)});
+        if (m.blend != blend) continue;
+        items.push_back({r, m.GetTexture(Material::kBaseMap).get(), ModeOf(m), items.size()});
     }
     // Casters and non-casters of one mesh sit side by side, so the shadow pass draws each mesh's
-    // casters as one contiguous run of the same instances.
+    // casters as one contiguous run of the same instances. Ties keep the scene's order (a plain
+    // sort on the position: a stable sort would take a buffer from the heap each frame).
     auto key = [](const Item& i) {
         return std::tuple{i.renderer->mesh->id(), !i.renderer->castShadows, i.texture ? i.texture->id() : 0,
-                          static_cast<int>(i.mode)};
+                          static_cast<int>(i.mode), i.position};
     };
-    std::stable_sort(items.begin(), items.end(), [&](const Item& a, const Item& b) { return key(a) < key(b); });
+    std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) { return key(a) < key(b); });
+}
 
+void DrawList::BuildOpaque(const RenderList& list) {
+    GatherItems(list, Material::Blend::Opaque);
     for (const Item& item : items) {
         const MeshRenderer& r = *item.renderer;
         const Material& m = *r.sharedMaterial;
@@ -124,7 +125,7 @@ void DrawList::MergeSmallMeshes() {
         const Mesh* mesh = opaque[i].mesh;
         std::size_t total = 0, j = i;
         for (; j < opaque.size() && opaque[j].mesh == mesh; ++j) total += opaque[j].count;
-        if (total <= kMergedMaxInstances && mesh->vertexCount() <= kMergedMaxVertices && mesh->IsValid() &&
+        if (total * mesh->vertexCount() <= kMergedMaxVertices && mesh->IsValid() &&
             !mesh->indices().empty())
             mergedMeshes.push_back(mesh);
         i = j;
@@ -186,11 +187,26 @@ void DrawList::AppendPart(const Mesh& mesh, const Instance& instance, std::vecto
     }
 }
 
+void DrawList::BuildDecals(const RenderList& list) {
+    GatherItems(list, Material::Blend::Decal);
+    for (const Item& item : items) {
+        const MeshRenderer& r = *item.renderer;
+        const Material& m = *r.sharedMaterial;
+        Batch b{r.mesh.get(), item.texture, item.mode, Material::Blend::Decal, false, instances.size(), 1};
+        instances.push_back(MakeInstance(r.transform().localToWorld(), m.baseColor(), UvTransform(m),
+                                         m.GetFloat(Material::kSmoothness, kDefaultSmoothness), true,
+                                         r.receiveShadows));
+        if (!decals.empty() && SameDraw(decals.back(), b))
+            ++decals.back().count;
+        else
+            decals.push_back(b);
+    }
+}
+
 void DrawList::BuildText(const RenderList& list, const Camera& camera, const Resources& res) {
     if (list.labels.empty() || !res.fonts || !res.atlas) return;
     Batch b{res.quad, res.atlas->texture().get(), Batch::Mode::Text, Material::Blend::Transparent, false,
             instances.size(), 0};
-    std::vector<TextLayout::PlacedGlyph> glyphs;
     const Quat cameraRotation = camera.transform().rotation();
     for (const TextLabel3D* label : list.labels) {
         glyphs.clear();
@@ -225,7 +241,7 @@ void DrawList::BuildTransparent(const RenderList& list, const Camera& camera, co
 
     for (const MeshRenderer* r : list.meshes) {
         const Material& m = *r->sharedMaterial;
-        if (m.blend == Material::Blend::Opaque) continue;
+        if (m.blend == Material::Blend::Opaque || m.blend == Material::Blend::Decal) continue;
         Batch b{r->mesh.get(), m.GetTexture(Material::kBaseMap).get(), ModeOf(m), m.blend, false, scratch.size(), 1};
         scratch.push_back(MakeInstance(r->transform().localToWorld(), m.baseColor(), UvTransform(m),
                                        m.GetFloat(Material::kSmoothness, kDefaultSmoothness),
@@ -242,7 +258,6 @@ void DrawList::BuildTransparent(const RenderList& list, const Camera& camera, co
         sorted.push_back({s->sortingOrder, depthOf(t.position()), b});
     }
 
-    std::vector<std::size_t> order;
     for (const ParticleSystem* ps : list.particles) {
         const Material* m = ps->material.get();
         const Material::Blend blend = m && m->blend == Material::Blend::Additive ? Material::Blend::Additive
@@ -255,7 +270,7 @@ void DrawList::BuildTransparent(const RenderList& list, const Camera& camera, co
         // Far particles first, so near ones blend over them.
         order.resize(alive.size());
         std::iota(order.begin(), order.end(), std::size_t{0});
-        std::vector<Vec3> world(alive.size());
+        world.resize(alive.size());
         for (std::size_t i = 0; i < alive.size(); ++i) world[i] = local ? t.TransformPoint(alive[i].position) : alive[i].position;
         std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return depthOf(world[a]) > depthOf(world[b]); });
 
@@ -273,8 +288,11 @@ void DrawList::BuildTransparent(const RenderList& list, const Camera& camera, co
         sorted.push_back({0, depthOf(t.position()), b});
     }
 
-    std::stable_sort(sorted.begin(), sorted.end(), [](const Sorted& a, const Sorted& b) {
-        return a.order != b.order ? a.order < b.order : a.depth > b.depth;
+    // Ties keep the order gathered (the place in `scratch`), without a stable sort's heap buffer.
+    std::sort(sorted.begin(), sorted.end(), [](const Sorted& a, const Sorted& b) {
+        if (a.order != b.order) return a.order < b.order;
+        if (a.depth != b.depth) return a.depth > b.depth;
+        return a.batch.first < b.batch.first;
     });
     for (const Sorted& s : sorted) {
         Batch b = s.batch;

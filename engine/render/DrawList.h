@@ -1,13 +1,14 @@
 // One frame's drawing, worked out on the CPU: every visible thing becomes an instance (model
 // matrix, normal matrix, colour, uv transform) of a mesh, and instances that can share a draw
 // are grouped into batches. Opaque meshes are grouped by mesh, texture and shading, so a
-// hundred boxes in six colours are one draw; shadow casters by mesh alone. A small mesh shown
-// only a few times (a truck's parts, a wall, a saw) would still cost a draw and a shadow draw
-// of its own: such meshes are merged instead, their vertices copied into one shared geometry in
+// hundred boxes in six colours are one draw; shadow casters by mesh alone. A mesh whose copies
+// in the frame are few vertices together (a truck's parts, a wall's stripes, a saw's teeth)
+// would still cost a draw and a shadow draw of its own: such meshes are merged instead, their vertices copied into one shared geometry in
 // which every vertex carries its part's instance, drawn once per texture and shading (and once
 // for all their shadows) by the same shaders. See-through things (blended meshes, sprites,
-// particle systems) are sorted far to near and merged where neighbours match; all world text is
-// one batch. The GL renderer only uploads and submits.
+// particle systems) are sorted far to near and merged where neighbours match; decals, which lie
+// on opaque surfaces without overlapping, are batched by mesh and texture unsorted; all world
+// text is one batch. The GL renderer only uploads and submits.
 #pragma once
 
 #include <cstdint>
@@ -15,12 +16,14 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/Material.h"
+#include "engine/render/TextLayout.h"
 
 namespace engine {
 
 class Camera;
 class FontAtlas;
 class Mesh;
+class MeshRenderer;
 class Texture;
 struct FontSet;
 struct RenderList;
@@ -54,10 +57,9 @@ public:
         Vec3 normal;
         Vec2 uv;
     };
-    // A mesh is merged when all its instances in the frame are at most this many, each of at
-    // most this many vertices.
-    static constexpr std::size_t kMergedMaxInstances = 4;
-    static constexpr std::size_t kMergedMaxVertices = 1024;
+    // A mesh is merged when all its instances in the frame hold at most this many vertices
+    // together: copying them each frame costs less than a draw and a shadow draw.
+    static constexpr std::size_t kMergedMaxVertices = 2048;
 
     // What the list draws with besides the scene: the unit quad (sprites, particles, glyphs),
     // the default particle texture, the fonts and their atlas.
@@ -73,6 +75,7 @@ public:
     std::vector<Instance> instances;
     std::vector<Batch> opaque;
     std::vector<Batch> shadowCasters;
+    std::vector<Batch> decals;
     std::vector<Batch> text;
     std::vector<Batch> transparent;
     std::vector<MergedVertex> mergedVertices;
@@ -91,9 +94,23 @@ private:
     void MergeSmallMeshes();
     void AppendPart(const Mesh& mesh, const Instance& instance, std::vector<std::uint32_t>& indices,
                     std::vector<std::uint32_t>* shadowIndices);
+    // Gathers the opaque or the decal meshes into `items`, in batch order.
+    void GatherItems(const RenderList& list, Material::Blend blend);
+    void BuildDecals(const RenderList& list);
     void BuildText(const RenderList& list, const Camera& camera, const Resources& resources);
     void BuildTransparent(const RenderList& list, const Camera& camera, const Resources& resources);
 
+    // Kept between frames, as every list here, so a frame only clears them and allocates nothing.
+    struct Item {
+        const MeshRenderer* renderer;
+        const Texture* texture;
+        Batch::Mode mode;
+        std::size_t position;  // in the scene's order
+    };
+    std::vector<Item> items;  // opaque or decal meshes, sorted into batches
+    std::vector<TextLayout::PlacedGlyph> glyphs;  // of one label
+    std::vector<std::size_t> order;  // of one particle system's particles, far to near
+    std::vector<Vec3> world;         // their world positions
     std::vector<Instance> scratch;
     std::vector<Sorted> sorted;
     struct MergedGroup {

@@ -18,7 +18,14 @@ std::unique_ptr<Font> Font::Load(const std::string& path, std::string* error) {
         if (error) *error = fmt::format("cannot read font '{}': {}", path, std::strerror(errno));
         return nullptr;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // Read at its exact size: a vector grown byte by byte holds up to twice the file for the
+    // program's whole life.
+    file.seekg(0, std::ios::end);
+    const std::streamoff size = file.tellg();
+    file.seekg(0, std::ios::beg);
+    std::vector<std::uint8_t> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
+    if (!bytes.empty()) file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!file) bytes.clear();
     std::string why;
     auto font = FromBytes(std::move(bytes), &why);
     if (!font && error) *error = fmt::format("cannot read font '{}': {}", path, why);
@@ -82,7 +89,12 @@ float Font::LineWidth(std::string_view text, float pixelSize) const {
 // place to break. When a letter would cross the wrap width, break at that space (the next line
 // starts at the following word) or, with no space on the line, right before the letter.
 std::vector<Font::Line> Font::WrapLines(std::string_view text, float pixelSize, float wrapWidth) const {
-    std::vector<Line> lines;
+    return Wrapped(text, pixelSize, wrapWidth);
+}
+
+const std::vector<Font::Line>& Font::Wrapped(std::string_view text, float pixelSize, float wrapWidth) const {
+    std::vector<Line>& lines = wrapped;
+    lines.clear();
     auto push = [&](std::size_t begin, std::size_t end) {
         std::size_t trimmed = end;
         while (trimmed > begin && text[trimmed - 1] == ' ') --trimmed;
@@ -131,7 +143,7 @@ std::vector<Font::Line> Font::WrapLines(std::string_view text, float pixelSize, 
 
 Vec2 Font::Measure(std::string_view text, float pixelSize, float wrapWidth) const {
     if (text.empty()) return {0, 0};
-    const std::vector<Line> lines = WrapLines(text, pixelSize, wrapWidth);
+    const std::vector<Line>& lines = Wrapped(text, pixelSize, wrapWidth);
     float width = 0;
     for (const Line& l : lines) width = std::max(width, l.width);
     return {width, static_cast<float>(lines.size()) * pixelSize};

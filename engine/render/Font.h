@@ -42,6 +42,9 @@ public:
     // Splits at '\n', and where `wrapWidth` > 0 also before a word that would run past it
     // (a word wider than a whole line is cut between letters). Spaces at a wrap are dropped.
     std::vector<Line> WrapLines(std::string_view utf8, float pixelSize, float wrapWidth) const;
+    // The same lines in a list the font keeps, valid until its next call: text drawn every frame
+    // allocates nothing.
+    const std::vector<Line>& Wrapped(std::string_view utf8, float pixelSize, float wrapWidth) const;
     // Width of the widest line by the number of lines times pixelSize; (0, 0) for empty text.
     Vec2 Measure(std::string_view utf8, float pixelSize, float wrapWidth) const;
 
@@ -62,6 +65,7 @@ private:
     };
     const GlyphMetrics& Metrics(char32_t codepoint) const;
     mutable std::unordered_map<char32_t, GlyphMetrics> metrics;
+    mutable std::vector<Line> wrapped;
 };
 
 // The regular and bold faces the engine draws all text with.

@@ -64,9 +64,8 @@ std::unique_ptr<GlPainter2D> GlPainter2D::Create(const FontSet& fonts, FontAtlas
     p->program = ShaderProgram::Create("painter 2D", kVertex, kFragment, error);
     if (!p->program) return nullptr;
     glGenVertexArrays(1, &p->vao);
-    glGenBuffers(1, &p->buffer);
     glBindVertexArray(p->vao);
-    glBindBuffer(GL_ARRAY_BUFFER, p->buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, p->buffer.name());
     const auto at = [](std::size_t offset) { return reinterpret_cast<void*>(offset); };
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, x)));
@@ -84,7 +83,6 @@ std::unique_ptr<GlPainter2D> GlPainter2D::Create(const FontSet& fonts, FontAtlas
 }
 
 GlPainter2D::~GlPainter2D() {
-    glDeleteBuffers(1, &buffer);
     glDeleteVertexArrays(1, &vao);
 }
 
@@ -152,9 +150,7 @@ void GlPainter2D::Flush() {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, fontTexture);
     glBindVertexArray(vao);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
-                 GL_STREAM_DRAW);
+    buffer.Upload(GL_ARRAY_BUFFER, vertices.data(), vertices.size() * sizeof(Vertex));
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
     ++drawCounter;
     glBindVertexArray(0);

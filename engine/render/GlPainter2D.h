@@ -11,6 +11,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/render/Painter2D.h"
+#include "engine/render/StreamBuffer.h"
 #include "engine/render/TextLayout.h"
 
 namespace engine {
@@ -54,7 +55,8 @@ private:
     GpuResources& gpu;
     int& drawCounter;
     std::unique_ptr<ShaderProgram> program;
-    unsigned vao = 0, buffer = 0;
+    unsigned vao = 0;
+    StreamBuffer buffer;
     std::vector<Vertex> vertices;
     std::vector<TextLayout::PlacedGlyph> glyphs;
     const Texture* image = nullptr;  // the image texture of the pending run

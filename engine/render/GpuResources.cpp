@@ -33,8 +33,6 @@ GpuResources::~GpuResources() {
     for (auto& [id, m] : meshes) DeleteMesh(m);
     if (merged.vao) {
         glDeleteVertexArrays(1, &merged.vao);
-        const GLuint buffers[3] = {merged.vertexBuffer, merged.instanceBuffer, merged.indexBuffer};
-        glDeleteBuffers(3, buffers);
     }
 }
 
@@ -123,11 +121,8 @@ void GpuResources::UploadMerged(const DrawList& list) {
     if (list.mergedIndices.empty()) return;
     if (!merged.vao) {
         glGenVertexArrays(1, &merged.vao);
-        glGenBuffers(1, &merged.vertexBuffer);
-        glGenBuffers(1, &merged.instanceBuffer);
-        glGenBuffers(1, &merged.indexBuffer);
         glBindVertexArray(merged.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, merged.vertexBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, merged.vertexBuffer.name());
         const auto vertexField = [](std::size_t field) { return reinterpret_cast<void*>(field); };
         glEnableVertexAttribArray(kPosition);
         glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(MergedVertex), vertexField(offsetof(MergedVertex, position)));
@@ -136,7 +131,7 @@ void GpuResources::UploadMerged(const DrawList& list) {
         glEnableVertexAttribArray(kUv);
         glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, sizeof(MergedVertex), vertexField(offsetof(MergedVertex, uv)));
         // The instance attributes advance with every vertex here (divisor 0), not per instance.
-        glBindBuffer(GL_ARRAY_BUFFER, merged.instanceBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, merged.instanceBuffer.name());
         const auto at = [](std::size_t field) { return reinterpret_cast<void*>(field); };
         for (GLuint i = 0; i < 4; ++i)
             glVertexAttribPointer(kModel + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, model) + i * sizeof(Vec4)));
@@ -146,17 +141,16 @@ void GpuResources::UploadMerged(const DrawList& list) {
         glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, color)));
         glVertexAttribPointer(kUvTransform, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, uvTransform)));
         for (GLuint l = kModel; l <= kUvTransform; ++l) glEnableVertexAttribArray(l);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, merged.indexBuffer);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, merged.indexBuffer.name());
     }
     glBindVertexArray(merged.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, merged.vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.mergedVertices.size() * sizeof(MergedVertex)),
-                 list.mergedVertices.data(), GL_STREAM_DRAW);
-    glBindBuffer(GL_ARRAY_BUFFER, merged.instanceBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.mergedInstances.size() * sizeof(Instance)),
-                 list.mergedInstances.data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.mergedIndices.size() * sizeof(std::uint32_t)),
-                 list.mergedIndices.data(), GL_STREAM_DRAW);
+    merged.vertexBuffer.Upload(GL_ARRAY_BUFFER, list.mergedVertices.data(),
+                               list.mergedVertices.size() * sizeof(MergedVertex));
+    merged.instanceBuffer.Upload(GL_ARRAY_BUFFER, list.mergedInstances.data(),
+                                 list.mergedInstances.size() * sizeof(Instance));
+    // The vertex array is bound, so this index buffer stays its own.
+    merged.indexBuffer.Upload(GL_ELEMENT_ARRAY_BUFFER, list.mergedIndices.data(),
+                              list.mergedIndices.size() * sizeof(std::uint32_t));
 }
 
 void GpuResources::SetInstanceOffset(std::size_t offset) const {

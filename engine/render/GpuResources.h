@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "engine/render/StreamBuffer.h"
+
 namespace engine {
 
 class DrawList;
@@ -45,7 +47,8 @@ private:
         std::uint32_t version = 0;
     };
     struct Merged {
-        unsigned vao = 0, vertexBuffer = 0, instanceBuffer = 0, indexBuffer = 0;
+        unsigned vao = 0;
+        StreamBuffer vertexBuffer, instanceBuffer, indexBuffer;
     };
     unsigned instanceBuffer;
     Merged merged;

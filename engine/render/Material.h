@@ -24,8 +24,10 @@ class Material {
 public:
     enum class Shading : std::uint8_t { Lit = 0, Unlit = 1 };
     // Opaque writes depth and is drawn first; Transparent and Additive are blended, sorted far
-    // to near, after every opaque object.
-    enum class Blend : std::uint8_t { Opaque = 0, Transparent = 1, Additive = 2 };
+    // to near, after every opaque object. Decal is blended like Transparent but drawn unsorted,
+    // straight after the opaque objects, in batches by mesh and texture: for flat marks that lie
+    // on opaque surfaces and never overlap one another, so any order looks the same.
+    enum class Blend : std::uint8_t { Opaque = 0, Transparent = 1, Additive = 2, Decal = 3 };
 
     static constexpr std::string_view kBaseColor = "_BaseColor";
     static constexpr std::string_view kBaseMap = "_BaseMap";

@@ -45,12 +45,18 @@ std::unique_ptr<Texture> MakeParticleDot() {
     return t;
 }
 
-RenderList Collect(Scene& scene) {
-    RenderList list;
+// Into a list kept from frame to frame: clearing keeps its room, so a frame allocates nothing.
+void Collect(Scene& scene, RenderList& list) {
+    list.camera = nullptr;
+    list.light = nullptr;
+    list.fog = nullptr;
+    list.meshes.clear();
+    list.sprites.clear();
+    list.particles.clear();
+    list.labels.clear();
     scene.ForEachRunning([&](Component& c) {
         if (auto* r = dynamic_cast<RenderComponent*>(&c)) r->Collect(list);
     });
-    return list;
 }
 
 }  // namespace
@@ -62,13 +68,13 @@ std::unique_ptr<Renderer> Renderer::Create(const FontSet& fonts, std::string* er
     if (!r->sceneProgram) return nullptr;
     r->shadowProgram = ShaderProgram::Create("shadow", SceneShaders::kShadowVertex, SceneShaders::kShadowFragment, error);
     if (!r->shadowProgram) return nullptr;
-    glGenBuffers(1, &r->instanceBuffer);
-    r->gpu = std::make_unique<GpuResources>(r->instanceBuffer);
+    r->gpu = std::make_unique<GpuResources>(r->instanceBuffer.name());
     r->atlas = std::make_unique<FontAtlas>();
     r->painter2D = GlPainter2D::Create(fonts, *r->atlas, *r->gpu, r->frameDrawCalls, error);
     if (!r->painter2D) return nullptr;
     r->shadowMap = std::make_unique<ShadowMap>();
     r->drawList = std::make_unique<DrawList>();
+    r->frameList = std::make_unique<RenderList>();
     r->quad = MeshShapes::Quad(1, 1);
     r->white = std::make_unique<Texture>(1, 1, Color::White());
     r->particleDot = MakeParticleDot();
@@ -87,7 +93,6 @@ Renderer::~Renderer() {
     // only queue their ids, which nobody drains any more.
     painter2D.reset();
     gpu.reset();
-    glDeleteBuffers(1, &instanceBuffer);
 }
 
 Renderer* Renderer::Active() { return active; }
@@ -100,9 +105,9 @@ void Renderer::Render(Scene& scene) {
     frameDrawCalls = 0;
     gpu->ReleaseDead();
     const int w = std::max(scene.display.width, 1), h = std::max(scene.display.height, 1);
-    const RenderList list = Collect(scene);
-    if (list.camera) {
-        RenderView(list, *list.camera, 0, w, h);
+    Collect(scene, *frameList);
+    if (frameList->camera) {
+        RenderView(*frameList, *frameList->camera, 0, w, h);
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, w, h);
@@ -120,7 +125,8 @@ std::optional<Texture> Renderer::CaptureCamera(Scene& scene, const Camera& camer
     std::unique_ptr<RenderTarget> target = RenderTarget::Create(width, height);
     if (!target) return std::nullopt;
     gpu->ReleaseDead();
-    RenderView(Collect(scene), camera, target->framebuffer(), width, height);
+    Collect(scene, *frameList);
+    RenderView(*frameList, camera, target->framebuffer(), width, height);
     Texture t = target->ReadPixels(region);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return t;
@@ -140,9 +146,8 @@ void Renderer::RenderView(const RenderList& list, const Camera& camera, unsigned
     drawList->Build(list, camera, {quad.get(), particleDot.get(), fonts, atlas.get()});
 
     // Every instance of the frame in one upload; batches point into it.
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(drawList->instances.size() * sizeof(DrawList::Instance)),
-                 drawList->instances.data(), GL_STREAM_DRAW);
+    instanceBuffer.Upload(GL_ARRAY_BUFFER, drawList->instances.data(),
+                          drawList->instances.size() * sizeof(DrawList::Instance));
     gpu->UploadMerged(*drawList);
 
     auto draw = [&](const Batch& b) {
@@ -234,9 +239,11 @@ void Renderer::RenderView(const RenderList& list, const Camera& camera, unsigned
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    // Labels usually lie on a surface: pull them toward the camera so they never sink into it.
+    // Decals and labels usually lie on a surface: pull them toward the camera so they never
+    // sink into it.
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -4.0f);
+    for (const Batch& b : drawList->decals) drawLit(b);
     for (const Batch& b : drawList->text) drawLit(b);
     glDisable(GL_POLYGON_OFFSET_FILL);
 

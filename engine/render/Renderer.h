@@ -1,5 +1,5 @@
 // Draws a scene through its main camera into the window, in this order: the shadow map of the
-// directional light, opaque meshes (instanced by mesh, texture and shading), world text,
+// directional light, opaque meshes (instanced by mesh, texture and shading), decals, world text,
 // see-through things sorted far to near (blended meshes, sprites, particles), then the 2D
 // overlay passes others register (the UI canvas, the immediate-mode overlay), in the order they
 // were added. Counts its draw calls per frame. Needs a current GL 3.3 core or GLES 3.0 context
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/render/Painter2D.h"
+#include "engine/render/StreamBuffer.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -66,10 +67,11 @@ private:
     std::unique_ptr<ShadowMap> shadowMap;
     std::unique_ptr<GlPainter2D> painter2D;
     std::unique_ptr<DrawList> drawList;
+    std::unique_ptr<RenderList> frameList;  // what the frame draws, refilled each frame
     std::shared_ptr<Mesh> quad;
     std::unique_ptr<Texture> white, particleDot;
     std::vector<std::function<void(Painter2D&)>> overlayPasses;
-    unsigned instanceBuffer = 0;
+    StreamBuffer instanceBuffer;
     int frameDrawCalls = 0, lastDrawCalls = 0;
 };
 

@@ -74,7 +74,7 @@ ShaderProgram::~ShaderProgram() { glDeleteProgram(id); }
 void ShaderProgram::Use() const { glUseProgram(id); }
 
 int ShaderProgram::Uniform(const char* name) const {
-    auto it = uniforms.find(name);
+    auto it = uniforms.find(std::string_view(name));
     if (it != uniforms.end()) return it->second;
     const int location = glGetUniformLocation(id, name);
     uniforms.emplace(name, location);

@@ -26,7 +26,12 @@ public:
 private:
     explicit ShaderProgram(unsigned id) : id(id) {}
     unsigned id;
-    mutable std::unordered_map<std::string, int> uniforms;
+    // Looked up by the name as given, without making a string of it each call.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    mutable std::unordered_map<std::string, int, NameHash, std::equal_to<>> uniforms;
 };
 
 }  // namespace engine

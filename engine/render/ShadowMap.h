@@ -12,7 +12,10 @@ class Camera;
 
 class ShadowMap {
 public:
-    explicit ShadowMap(int size = 2048);
+    // 1024 texels a side: side by side with 2048 in play (a 540 x 960 window, the tower's and the
+    // boxes' shadows on the road) the soft-filtered edges look the same, and the map takes 4 MiB
+    // of memory instead of 16.
+    explicit ShadowMap(int size = 1024);
     ~ShadowMap();
     ShadowMap(const ShadowMap&) = delete;
     ShadowMap& operator=(const ShadowMap&) = delete;

@@ -7,7 +7,7 @@ namespace engine {
 void TextLayout::Place(const Font& font, FontAtlas& atlas, std::string_view text, float pixelSize, const Rect& rect,
                        TextAlign align, bool wrap, std::vector<PlacedGlyph>& out) {
     if (text.empty() || pixelSize <= 0) return;
-    const std::vector<Font::Line> lines = font.WrapLines(text, pixelSize, wrap ? rect.width : 0);
+    const std::vector<Font::Line>& lines = font.Wrapped(text, pixelSize, wrap ? rect.width : 0);
     const auto a = static_cast<int>(align);
     const int column = a % 3, row = a / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
     const float blockHeight = static_cast<float>(lines.size()) * pixelSize;

@@ -76,8 +76,22 @@ std::optional<Symbol> ColorSymbolArt::Parse(std::string_view name) {
 
 std::string_view ColorSymbolArt::AllNames() { return "Circle, Triangle, Square, Star, Diamond or Cross"; }
 
-std::shared_ptr<engine::Texture> ColorSymbolArt::Draw(Symbol symbol) {
-    auto texture = std::make_shared<engine::Texture>(kTextureSize, kTextureSize);
+std::shared_ptr<engine::Texture> ColorSymbolArt::Atlas() {
+    static const std::shared_ptr<engine::Texture> atlas = [] {
+        auto texture = std::make_shared<engine::Texture>(kTextureSize * static_cast<int>(kNames.size()), kTextureSize);
+        for (std::size_t i = 0; i < kNames.size(); ++i) DrawInto(*texture, static_cast<Symbol>(i));
+        texture->SetFilter(engine::Texture::Filter::Trilinear);
+        return texture;
+    }();
+    return atlas;
+}
+
+engine::Rect ColorSymbolArt::Cell(Symbol symbol) {
+    return {static_cast<float>(static_cast<int>(symbol) * kTextureSize), 0, kTextureSize, kTextureSize};
+}
+
+void ColorSymbolArt::DrawInto(engine::Texture& texture, Symbol symbol) {
+    const int left = static_cast<int>(Cell(symbol).x);
     const float pixel = 2.0f / kTextureSize;  // one pixel in shape units: the anti-aliasing width
     for (int y = 0; y < kTextureSize; ++y)
         for (int x = 0; x < kTextureSize; ++x) {
@@ -89,16 +103,18 @@ std::shared_ptr<engine::Texture> ColorSymbolArt::Draw(Symbol symbol) {
             if (coverage <= 0) continue;
             const engine::Color c{kRim.r + (1 - kRim.r) * fill, kRim.g + (1 - kRim.g) * fill,
                                   kRim.b + (1 - kRim.b) * fill, coverage};
-            texture->SetPixel(x, y, c);
+            texture.SetPixel(left + x, y, c);
         }
-    texture->SetFilter(engine::Texture::Filter::Trilinear);
-    return texture;
 }
 
 std::shared_ptr<engine::Material> ColorSymbolArt::DecalMaterial(Symbol symbol) {
     auto material = engine::Material::Create(engine::Color::White(), engine::Material::Shading::Unlit,
-                                             engine::Material::Blend::Transparent);
-    material->SetTexture(engine::Material::kBaseMap, Draw(symbol));
+                                             engine::Material::Blend::Decal);
+    // The symbol's cell of the shared atlas: all decals of one mesh are one draw.
+    const float cells = static_cast<float>(kNames.size());
+    material->SetTexture(engine::Material::kBaseMap, Atlas());
+    material->SetTextureScale(engine::Material::kBaseMap, {1 / cells, 1});
+    material->SetTextureOffset(engine::Material::kBaseMap, {static_cast<float>(static_cast<int>(symbol)) / cells, 0});
     material->name = std::string(Name(symbol));
     return material;
 }

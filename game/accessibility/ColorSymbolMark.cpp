@@ -3,15 +3,22 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshShapes.h"
 #include "game/flow/GameSettings.h"
 #include "game/level/GameColor.h"
 
 namespace game {
 
-engine::MeshRenderer& ColorSymbolMark::AddDecal(std::shared_ptr<engine::Mesh> mesh, engine::Vec3 localPosition) {
+engine::MeshRenderer& ColorSymbolMark::AddDecal(Facing facing, float size, engine::Vec3 localPosition) {
+    // A quad faces -z; a quarter turn about x makes it face +y with the same texture layout as a
+    // plane (u along x, v along z).
+    static const std::shared_ptr<engine::Mesh> unitQuad = engine::MeshShapes::Quad(1, 1);
     engine::GameObject& child = scene().CreateObject("ColorSymbol", &gameObject());
-    child.transform().SetLocalPosition(localPosition);
-    auto& decal = child.AddComponent<engine::MeshRenderer>(std::move(mesh), nullptr);
+    engine::Transform& t = child.transform();
+    t.SetLocalPosition(localPosition);
+    if (facing == Facing::Up) t.SetLocalRotation(engine::AngleAxis(90, engine::Vec3(1, 0, 0)));
+    t.SetLocalScale({size, size, 1});
+    auto& decal = child.AddComponent<engine::MeshRenderer>(unitQuad, nullptr);
     decal.castShadows = false;
     decal.receiveShadows = false;
     decal.SetEnabled(false);

@@ -4,6 +4,7 @@
 // the decals change at the next frame, before anything is drawn.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -23,9 +24,13 @@ class ColorSymbolMark final : public engine::Component {
 public:
     // The owner's colour field; it must outlive this mark (it lives on the same object).
     void Follow(GameColor* const* colorField) { source = colorField; }
-    // A decal child at `localPosition` of this object, unlit, casting no shadow, hidden until shown.
-    // The mesh faces the way it is to be seen (a quad faces -z, a plane +y).
-    engine::MeshRenderer& AddDecal(std::shared_ptr<engine::Mesh> mesh, engine::Vec3 localPosition);
+    // The way a decal faces: Back toward -z (the back of a thing, as the camera sees it), Up
+    // toward +y (its top).
+    enum class Facing : std::uint8_t { Back = 0, Up = 1 };
+    // A square decal child of side `size` at `localPosition` of this object, unlit, casting no
+    // shadow, hidden until shown. Every decal is the same unit quad, turned and scaled, so the
+    // decals of every mark are one draw.
+    engine::MeshRenderer& AddDecal(Facing facing, float size, engine::Vec3 localPosition);
 
     const std::vector<engine::MeshRenderer*>& Decals() const { return decals; }
     // Whether the decals show now: the setting is on and the owner has a colour.

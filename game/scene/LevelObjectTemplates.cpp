@@ -79,7 +79,7 @@ void SetExtent(LevelObject& object, Vec3 size) {
 
 // Symbol decals on the faces the camera sees: a box's back and top, a gate panel's back.
 struct SymbolDecalMeshes {
-    std::shared_ptr<engine::Mesh> boxBack, boxTop, gate;
+    float boxBack, boxTop, gate;  // sides of the square decals
 };
 constexpr float kSymbolFaceShare = 0.6f;  // of the smaller side of the face the symbol sits on
 constexpr float kDecalLift = 0.01f;       // off the face, so depth never hides the decal
@@ -88,7 +88,7 @@ SymbolDecalMeshes MakeSymbolDecalMeshes(const LevelLooks& looks) {
     const float back = kSymbolFaceShare * std::min(looks.boxSize.x, looks.boxSize.y);
     const float top = kSymbolFaceShare * std::min(looks.boxSize.x, looks.boxSize.z);
     const float gate = kSymbolFaceShare * 0.5f * std::min(looks.gateSize.x, looks.gateSize.y);
-    return {MeshShapes::Quad(back, back), MeshShapes::Plane(top, top), MeshShapes::Quad(gate, gate)};
+    return {back, top, gate};
 }
 
 GameObject& MakeBox(Scene& scene, const LevelLooks& looks, const std::shared_ptr<engine::Mesh>& mesh,
@@ -104,8 +104,8 @@ GameObject& MakeBox(Scene& scene, const LevelLooks& looks, const std::shared_ptr
     box.SetRenderer(&AddMeshChild(object, "Body", mesh, nullptr, {0, looks.boxSize.y * 0.5f, 0}));
     ColorSymbolMark& mark = object.AddComponent<ColorSymbolMark>();
     mark.Follow(&box.gameColor);
-    mark.AddDecal(decals.boxBack, {0, looks.boxSize.y * 0.5f, -looks.boxSize.z * 0.5f - kDecalLift});
-    mark.AddDecal(decals.boxTop, {0, looks.boxSize.y + kDecalLift, 0});
+    mark.AddDecal(ColorSymbolMark::Facing::Back, decals.boxBack, {0, looks.boxSize.y * 0.5f, -looks.boxSize.z * 0.5f - kDecalLift});
+    mark.AddDecal(ColorSymbolMark::Facing::Up, decals.boxTop, {0, looks.boxSize.y + kDecalLift, 0});
     return object;
 }
 
@@ -125,7 +125,7 @@ GameObject& MakeColorChanger(Scene& scene, const LevelLooks& looks, const std::s
     panel.castShadows = false;
     ColorSymbolMark& mark = object.AddComponent<ColorSymbolMark>();
     mark.Follow(&gate.gameColor);
-    mark.AddDecal(decals.gate, {0, size.y * 0.5f, -kDecalLift});
+    mark.AddDecal(ColorSymbolMark::Facing::Back, decals.gate, {0, size.y * 0.5f, -kDecalLift});
 
     engine::ParticleSystem& ps = AddUpwardEmitter(object, "Particles", size.y * 0.5f);
     ps.main.startLifetime = {1.0f, 1.6f};

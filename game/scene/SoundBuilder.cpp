@@ -23,14 +23,15 @@ constexpr int kMaxOneShotSources = 32;
 
 // A recipe always renders the same samples, and the music loops take a noticeable part of a
 // second to render, so every scene built in one process (the tests build dozens) shares the
-// samples of each recipe text it has rendered once.
-const std::vector<float>& RenderedSamples(const engine::Synth& synth, const engine::SynthRecipe& recipe,
-                                          const toml::table& table) {
-    static std::map<std::string, std::vector<float>> rendered;
+// samples of each recipe text it has rendered once; the clips hold them with the cache.
+std::shared_ptr<const engine::AudioClip::Samples> RenderedSamples(const engine::Synth& synth,
+                                                                  const engine::SynthRecipe& recipe,
+                                                                  const toml::table& table) {
+    static std::map<std::string, std::shared_ptr<const engine::AudioClip::Samples>> rendered;
     std::ostringstream text;
     text << table;
     auto [slot, isNew] = rendered.try_emplace(text.str());
-    if (isNew) slot->second = synth.Render(recipe, "").samples();
+    if (isNew) slot->second = synth.Render(recipe, "").sharedSamples();
     return slot->second;
 }
 

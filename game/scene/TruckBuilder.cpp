@@ -74,8 +74,8 @@ TruckLooks ReadLooks(ConfigReader& config, const SceneLinks& links) {
 void AddTruckSymbolMark(GameObject& body, Player& player) {
     ColorSymbolMark& mark = body.AddComponent<ColorSymbolMark>();
     mark.Follow(&player.gameColor);
-    mark.AddDecal(MeshShapes::Plane(kSymbolSize, kSymbolSize), kForkCenter + Vec3(0, kForkSize.y * 0.5f + kDecalLift, 0));
-    mark.AddDecal(MeshShapes::Quad(kSymbolSize, kSymbolSize),
+    mark.AddDecal(ColorSymbolMark::Facing::Up, kSymbolSize, kForkCenter + Vec3(0, kForkSize.y * 0.5f + kDecalLift, 0));
+    mark.AddDecal(ColorSymbolMark::Facing::Back, kSymbolSize,
                   kChassisCenter + Vec3(0, 0, -kChassisSize.z * 0.5f - kDecalLift));
 }
 

@@ -181,7 +181,7 @@ TEST(SynthRecipeParser, TheGamesRecipeSetRendersClean) {
             ASSERT_TRUE(recipe) << error;
             const AudioClip clip = synth.Render(*recipe, std::string(name.str()));
             float peak = 0;
-            for (float s : clip.samples()) peak = std::max(peak, std::fabs(s));
+            for (float s : clip.ToFloat()) peak = std::max(peak, std::fabs(s));
             EXPECT_LE(peak, 1.0f);
             EXPECT_GT(peak, 0.1f);
             if (recipe->loop) {

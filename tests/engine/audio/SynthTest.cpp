@@ -48,11 +48,11 @@ TEST(Synth, EveryWaveGivesAClipOfTheRequestedLengthInRangeAudibleAndWithoutEdgeC
         const AudioClip clip = synth.Render(SynthRecipe::Tone(voice, 440, 0.25f), "tone");
         ASSERT_EQ(clip.sampleCount(), static_cast<std::size_t>(0.25f * kRate));
         EXPECT_FLOAT_EQ(clip.length(), 0.25f);
-        EXPECT_LE(Peak(clip.samples()), 1.0f);
-        EXPECT_GT(Peak(clip.samples()), 0.3f);
-        EXPECT_LT(std::fabs(clip.samples().front()), 0.01f);
-        EXPECT_LT(std::fabs(clip.samples().back()), 0.01f);
-        EXPECT_LT(Peak(clip.samples(), 0, 20), 0.2f);  // no jump to full level in the first half millisecond
+        EXPECT_LE(Peak(clip.ToFloat()), 1.0f);
+        EXPECT_GT(Peak(clip.ToFloat()), 0.3f);
+        EXPECT_LT(std::fabs(clip.ToFloat().front()), 0.01f);
+        EXPECT_LT(std::fabs(clip.ToFloat().back()), 0.01f);
+        EXPECT_LT(Peak(clip.ToFloat(), 0, 20), 0.2f);  // no jump to full level in the first half millisecond
     }
 }
 
@@ -64,7 +64,7 @@ TEST(Synth, LoudMixIsScaledBelowFullScale) {
         track.notes.push_back({0, 0.5f, f});
     }
     const AudioClip clip = Synth(kRate).Render(recipe, "chord");
-    EXPECT_NEAR(Peak(clip.samples()), Synth::kCeiling, 1e-4f);
+    EXPECT_NEAR(Peak(clip.ToFloat()), Synth::kCeiling, 1e-4f);
 }
 
 TEST(Synth, PitchFollowsTheNoteAndTheSlide) {
@@ -73,12 +73,12 @@ TEST(Synth, PitchFollowsTheNoteAndTheSlide) {
     voice.slide = 12;
     voice.slideTime = 0.1f;
     const AudioClip clip = Synth(kRate).Render(SynthRecipe::Tone(voice, 440, 1.0f), "slide");
-    const auto& s = clip.samples();
+    const auto& s = clip.ToFloat();
     // 0.2 s windows: after the glide the tone is one octave up, 880 Hz.
     EXPECT_NEAR(ZeroCrossings(s, kRate / 5, kRate * 2 / 5), 2 * 880 * 0.2f, 4);
     voice.slide = 0;
     const AudioClip flat = Synth(kRate).Render(SynthRecipe::Tone(voice, 440, 1.0f), "flat");
-    EXPECT_NEAR(ZeroCrossings(flat.samples(), kRate / 5, kRate * 2 / 5), 2 * 440 * 0.2f, 4);
+    EXPECT_NEAR(ZeroCrossings(flat.ToFloat(), kRate / 5, kRate * 2 / 5), 2 * 440 * 0.2f, 4);
 }
 
 TEST(Synth, LowPassDullsTheSound) {
@@ -88,7 +88,7 @@ TEST(Synth, LowPassDullsTheSound) {
     const AudioClip bright = synth.Render(SynthRecipe::Tone(voice, 4000, 0.5f), "bright");
     voice.lowPass = 400;
     const AudioClip dull = synth.Render(SynthRecipe::Tone(voice, 4000, 0.5f), "dull");
-    EXPECT_LT(Roughness(dull.samples()), Roughness(bright.samples()) * 0.2f);
+    EXPECT_LT(Roughness(dull.ToFloat()), Roughness(bright.ToFloat()) * 0.2f);
 }
 
 TEST(Synth, LoopWrapsItsLastTailOntoTheStartAndOneShotKeepsItsTail) {
@@ -103,14 +103,14 @@ TEST(Synth, LoopWrapsItsLastTailOntoTheStartAndOneShotKeepsItsTail) {
     recipe.lengthBeats = 2;
     const AudioClip loop = Synth(kRate).Render(recipe, "loop");
     EXPECT_EQ(loop.sampleCount(), static_cast<std::size_t>(kRate));
-    EXPECT_GT(Peak(loop.samples(), 0, kRate / 10), 0.1f);  // the release sounds at the loop's start
-    EXPECT_GT(std::fabs(loop.samples().back()), 1e-3f);   // and runs on over the seam, unfaded
+    EXPECT_GT(Peak(loop.ToFloat(), 0, kRate / 10), 0.1f);  // the release sounds at the loop's start
+    EXPECT_GT(std::fabs(loop.ToFloat().back()), 1e-3f);   // and runs on over the seam, unfaded
 
     recipe.loop = false;
     recipe.lengthBeats = 0;
     const AudioClip oneShot = Synth(kRate).Render(recipe, "one shot");
     EXPECT_NEAR(oneShot.length(), 1.4f, 1e-3f);
-    EXPECT_LT(Peak(oneShot.samples(), 0, kRate / 10), 1e-6f);
+    EXPECT_LT(Peak(oneShot.ToFloat(), 0, kRate / 10), 1e-6f);
 }
 
 TEST(Synth, SameRecipeGivesTheSameSamplesAndTheSeedChangesTheNoise) {
@@ -119,7 +119,7 @@ TEST(Synth, SameRecipeGivesTheSameSamplesAndTheSeedChangesTheNoise) {
     const Synth synth(kRate);
     const AudioClip a = synth.Render(recipe, "a");
     const AudioClip b = synth.Render(recipe, "b");
-    EXPECT_EQ(a.samples(), b.samples());
+    EXPECT_EQ(a.ToFloat(), b.ToFloat());
     recipe.seed = 99;
-    EXPECT_NE(synth.Render(recipe, "c").samples(), a.samples());
+    EXPECT_NE(synth.Render(recipe, "c").ToFloat(), a.ToFloat());
 }

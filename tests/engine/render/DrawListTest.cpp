@@ -116,7 +116,7 @@ TEST(DrawList, SmallMeshesShownAFewTimesShareOneDrawAndOneShadowDraw) {
     Fixture f;
     auto box = MeshShapes::Box();
     auto white = Material::Create(Color::White());
-    for (int i = 0; i < 10; ++i) f.Add(box, white, {float(i), 0, 10});  // many: stays instanced
+    for (int i = 0; i < 100; ++i) f.Add(box, white, {float(i), 0, 10});  // many: stays instanced
     auto red = Material::Create({1, 0, 0, 1});
     auto& wheel = f.Add(MeshShapes::Cylinder(0.3f, 0.2f, 12), red, {0, 0, 5});
     auto& mast = f.Add(MeshShapes::Box({0.1f, 1, 0.1f}), white, {1, 0, 5});
@@ -125,10 +125,10 @@ TEST(DrawList, SmallMeshesShownAFewTimesShareOneDrawAndOneShadowDraw) {
     f.Add(MeshShapes::Box({0.2f, 0.2f, 0.2f}), Material::Create(Color::White(), Material::Shading::Unlit), {2, 0, 5});
     f.Build();
 
-    // The ten boxes; the lit small parts in one merged draw, the unlit one in another.
+    // The hundred boxes; the lit small parts in one merged draw, the unlit one in another.
     ASSERT_EQ(f.list.opaque.size(), 3u);
     EXPECT_FALSE(f.list.opaque[0].merged);
-    EXPECT_EQ(f.list.opaque[0].count, 10u);
+    EXPECT_EQ(f.list.opaque[0].count, 100u);
     const DrawList::Batch& lit = f.list.opaque[1];
     EXPECT_TRUE(lit.merged);
     EXPECT_EQ(lit.count, 3u) << "wheel, mast and ground";

@@ -14,6 +14,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Toggle.h"
+#include "game/accessibility/ColorSymbolArt.h"
 #include "game/accessibility/ColorSymbolMark.h"
 #include "game/flow/GameSettings.h"
 #include "game/level/Box.h"
@@ -55,13 +56,24 @@ TEST(ColorSymbols, EveryColourHasADistinctSymbolAndItsOwnDrawing) {
     for (const GameColor* color : s.colors()) {
         symbols.insert(color->symbol);
         ASSERT_TRUE(color->symbolMaterial) << color->name;
-        const auto texture = color->symbolMaterial->GetTexture(engine::Material::kBaseMap);
+        const engine::Material& material = *color->symbolMaterial;
+        const auto texture = material.GetTexture(engine::Material::kBaseMap);
         ASSERT_TRUE(texture) << color->name;
-        drawings.insert(texture->pixels());
-        const int mid = texture->width() / 2;
-        EXPECT_EQ(texture->GetPixel(mid, mid), engine::Color::White()) << color->name << ": a white shape";
-        EXPECT_EQ(texture->GetPixel(0, 0).a, 0) << color->name << ": on a clear ground";
-        EXPECT_EQ(color->symbolMaterial->blend, engine::Material::Blend::Transparent);
+        // The material shows the symbol's own cell of the shared atlas.
+        const engine::Rect cell = game::ColorSymbolArt::Cell(color->symbol);
+        EXPECT_FLOAT_EQ(material.GetTextureOffset(engine::Material::kBaseMap).x * texture->width(), cell.x);
+        EXPECT_FLOAT_EQ(material.GetTextureScale(engine::Material::kBaseMap).x * texture->width(), cell.width);
+        const int left = static_cast<int>(cell.x), size = static_cast<int>(cell.width);
+        std::vector<std::uint8_t> drawing;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const engine::Color c = texture->GetPixel(left + x, y);
+                for (float channel : {c.r, c.g, c.b, c.a}) drawing.push_back(static_cast<std::uint8_t>(channel * 255));
+            }
+        drawings.insert(drawing);
+        EXPECT_EQ(texture->GetPixel(left + size / 2, size / 2), engine::Color::White()) << color->name << ": a white shape";
+        EXPECT_EQ(texture->GetPixel(left, 0).a, 0) << color->name << ": on a clear ground";
+        EXPECT_EQ(material.blend, engine::Material::Blend::Decal);
     }
     EXPECT_EQ(symbols.size(), s.colors().size());
     EXPECT_EQ(drawings.size(), s.colors().size());

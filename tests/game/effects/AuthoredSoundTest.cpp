@@ -45,7 +45,7 @@ std::string BuildErrorWith(const std::string& from, const std::string& to) {
 
 float Rms(const engine::AudioClip& clip) {
     double sum = 0;
-    for (float s : clip.samples()) sum += static_cast<double>(s) * s;
+    for (float s : clip.ToFloat()) sum += static_cast<double>(s) * s;
     return static_cast<float>(std::sqrt(sum / static_cast<double>(clip.sampleCount())));
 }
 
