@@ -1,7 +1,7 @@
 // What the player sees the flow do around a level: the prompt at the speed arrows, the camera
 // handing over to the multiplier zones after the final crash, the way back to the menu putting
 // time, camera and confetti back, the menu's fade-in, the road built ahead one zone per check,
-// and the stored level number choosing the level that is built.
+// the stored level number choosing the level that is built, and the notices of a lost level.
 #include <fstream>
 #include <string>
 #include <utility>
@@ -203,4 +203,24 @@ TEST(FlowWiring, AStoredLevelNumberBuildsItsOwnPattern) {
             << "stored level index " << stored;
     }
     testing_support::RemoveFolder(folder);
+}
+
+// A lost level: the try-again notice at once, the continue controls 1.75 s of game time later,
+// and neither badge nor confetti.
+TEST(FlowWiring, ADefeatShowsTryAgainAtOnceAndTheContinueControlsLater) {
+    TestGame game;
+    StartLevel(game);
+    game::InGameUI& display = *UI::inGameUI;
+    game.gameManager().FinishWithDefeat(GameManager::DefeatReason::HitObstacle);
+    EXPECT_TRUE(Shown(display.tryAgain));
+    EXPECT_FALSE(Shown(display.continueButton));
+    game.GameSeconds(1.65f);
+    EXPECT_FALSE(Shown(display.continueButton));
+    EXPECT_FALSE(Shown(display.tapToContinue));
+    game.GameSeconds(0.15f);
+    EXPECT_TRUE(Shown(display.continueButton));
+    EXPECT_TRUE(Shown(display.tapToContinue));
+    EXPECT_TRUE(Shown(display.tryAgain));
+    EXPECT_FALSE(Shown(display.newRecordLabel));
+    EXPECT_FALSE(Shown(&game::EffectManager::instance->confetti->gameObject()));
 }
