@@ -46,7 +46,7 @@ TEST(GameFlow, MainMenuPreparesTheLevelBehindItAndFadesIn) {
     EXPECT_EQ(flow.state, State::Menu);
     EXPECT_EQ(truck.state, game::Player::State::Stand);
     EXPECT_NE(flow.level->lastColor, nullptr);
-    EXPECT_GE(flow.level->lastBuiltZ, game::Level::kFirstPartEndZ);
+    EXPECT_GE(flow.level->lastBuiltZ, 75);
     EXPECT_FALSE(flow.level->boxes.empty());
     // The rig rides under the truck's rotator, waiting for play.
     game::CameraHolder& rig = *game::CameraHolder::instance;
