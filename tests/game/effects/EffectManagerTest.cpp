@@ -115,7 +115,7 @@ TEST(EffectManager, TheLastZoneFlashesWhiteTenTimesAndEndsOnTheZoneColour) {
         if (white && !wasWhite) ++flashes;
         wasWhite = white;
     }
-    EXPECT_EQ(flashes, EffectManager::kBlinkCount);
+    EXPECT_EQ(flashes, 10);
     EXPECT_EQ(g.Shown(), g.zoneColor);
 }
 

@@ -141,13 +141,13 @@ TEST(SoundManager, MusicTakesTracksInTurnWithTheFirstOneStartingLate) {
         starts.push_back(rig.sound->musicAS->time());
     }
     EXPECT_EQ(played, (std::vector<const AudioClip*>{rig.music[1], rig.music[2], rig.music[0], rig.music[1], rig.music[2]}));
-    EXPECT_EQ(starts, (std::vector<float>{0, 0, SoundManager::kFirstTrackStart, 0, 0}));
+    EXPECT_EQ(starts, (std::vector<float>{0, 0, 1.33f, 0, 0}));
 
     SoundRig single(1, 7, 1);
     for (int i = 0; i < 2; ++i) {
         single.sound->PlayMusic();
         EXPECT_EQ(single.sound->musicAS->clip(), single.music[0]);
-        EXPECT_FLOAT_EQ(single.sound->musicAS->time(), SoundManager::kFirstTrackStart);
+        EXPECT_FLOAT_EQ(single.sound->musicAS->time(), 1.33f);
     }
 }
 

@@ -39,14 +39,14 @@ TEST(GameFlow, MainMenuPreparesTheLevelBehindItAndFadesIn) {
     game.Start();
     EXPECT_GT(FaderAlpha(), 0.8f);  // black at once, the fade-in has just begun
     EXPECT_TRUE(game::UI::mainMenu->gameObject().activeInHierarchy());
-    game.GameSeconds(GameManager::kMenuFadeIn);
+    game.GameSeconds(0.15f);
     EXPECT_FLOAT_EQ(FaderAlpha(), 0);
     GameManager& flow = game.gameManager();
     game::Player& truck = *game.links().player;
     EXPECT_EQ(flow.state, State::Menu);
     EXPECT_EQ(truck.state, game::Player::State::Stand);
-    EXPECT_EQ(flow.level->lastColor != nullptr, true);
-    EXPECT_GE(flow.level->lastBuiltZ, game::Level::kFirstPartEndZ);
+    EXPECT_NE(flow.level->lastColor, nullptr);
+    EXPECT_GE(flow.level->lastBuiltZ, 75);
     EXPECT_FALSE(flow.level->boxes.empty());
     // The rig rides under the truck's rotator, waiting for play.
     game::CameraHolder& rig = *game::CameraHolder::instance;
@@ -88,7 +88,9 @@ TEST(GameFlow, RoadIsBuiltAheadWhileDriving) {
     const float truckZ = game.links().player->transform().position().z;
     ASSERT_GT(truckZ, 10.0f) << "the truck should have driven on";
     EXPECT_GT(level.lastBuiltZ, builtAtStart);
-    EXPECT_GE(level.lastBuiltZ, truckZ + GameManager::kBuildAheadDistance - 40);
+    // At most what the truck drove since the last quarter-second check is still to be built.
+    const float sinceLastCheck = game.links().player->speed * (0.25f + TestGame::kFrame);
+    EXPECT_GE(level.lastBuiltZ, truckZ + 75 - sinceLastCheck);
 }
 
 TEST(GameFlow, PauseStopsTimeWithoutLeavingGameplay) {
@@ -132,6 +134,7 @@ TEST(GameFlow, ReturningAfterAFinishedLevelWaitsForItsFade) {
     GameManager& flow = game.gameManager();
     flow.FinishWithDefeat(GameManager::DefeatReason::HitObstacle);
     game.GameSeconds(2);
+    game::UI::UnblockScreen();  // the level and the defeat have blocked it already
     flow.SwitchToMainMenuAfterGame();
     EXPECT_TRUE(game::UI::blocker->activeInHierarchy());
     game.GameSeconds(0.3f);

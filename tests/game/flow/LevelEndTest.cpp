@@ -168,7 +168,7 @@ TEST(LevelEnd, FlightEndsThreeSecondsAfterTheLastCapture) {
         const double victory = RunUntilLevelEnds(game) - crash;
         EXPECT_EQ(flow.state, State::Victory) << c.what;
         EXPECT_GT(victory, c.victoryAfter) << c.what;
-        EXPECT_LE(victory, c.victoryAfter + GameManager::kCheckInterval + 0.02) << c.what;
+        EXPECT_LE(victory, c.victoryAfter + 0.25 + 0.02) << c.what;  // the next quarter-second check
     }
 }
 

@@ -112,9 +112,9 @@ protected:
 
     engine::Color ZoneColor() { return s.effects().multiplierZoneMaterial->baseColor(); }
     engine::Color Gradient(float multiplier) {
+        // From the authored base through dark purple to magenta at x10.0.
         return game::QuillerColors::TripleColorGradient(s.effects().defaultMultiplierZoneColor,
-                                                        MultiplierZone::kMiddleColor, MultiplierZone::kTopColor,
-                                                        (multiplier - 1) / 9);
+                                                        {0.25f, 0, 0.5f, 1}, {1, 0, 1, 1}, (multiplier - 1) / 9);
     }
 
     LevelScene s;

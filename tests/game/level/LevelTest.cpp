@@ -52,7 +52,7 @@ TEST(Level, OpensWithTenBoxesOfTheStartColourOnTheCentreLine) {
             EXPECT_EQ(boxes[i]->gameColor, start);
             EXPECT_EQ(boxes[i]->state, Box::State::Idle);
         }
-        EXPECT_GE(s.level().lastBuiltZ, Level::kFirstPartEndZ);
+        EXPECT_GE(s.level().lastBuiltZ, 75);
     }
 }
 
@@ -310,7 +310,7 @@ TEST(Level, MainMenuPreparesTheLevelInTheTrucksColour) {
         ASSERT_EQ(game.gameManager().state, game::GameManager::ApplicationState::Menu);
         ASSERT_GE(level.boxes.size(), 10u);
         for (int i = 0; i < 10; ++i) EXPECT_EQ(level.boxes[i]->gameColor, game.links().player->gameColor);
-        EXPECT_GE(level.lastBuiltZ, Level::kFirstPartEndZ);
+        EXPECT_GE(level.lastBuiltZ, 75);
         EXPECT_FALSE(game.log().Contains("ran empty")) << "the authored pools hold a first part";
     }
 }

@@ -198,7 +198,7 @@ TEST(Contacts, AfterAnObstacleHitTheRigKeepsItsPoseForTheRestOfTheLevel) {
     EXPECT_NEAR(glm::length(rig.transform().position() - pose), 0, 1e-4f);
 }
 
-TEST(Contacts, AGateRecoloursTheTruckAndItsTowerEvenInItsOwnColour) {
+TEST(Contacts, AGateRecoloursTheTruckAndItsTower) {
     TestGame game;
     Player& truck = StartLevel(game);
     BuildTower(game, 2);
