@@ -25,9 +25,9 @@ const FILES = {
   '/huehauler.data': ['huehauler.data', 'application/octet-stream'],
   '/manifest.webmanifest': ['manifest.webmanifest', 'application/manifest+json'],
   '/service-worker.js': ['service-worker.js', 'text/javascript; charset=utf-8'],
-  '/icon-192.png': ['icon-192.png', 'image/png'],
-  '/icon-512.png': ['icon-512.png', 'image/png'],
-  '/icon-maskable-512.png': ['icon-maskable-512.png', 'image/png'],
+  '/huehauler-192.png': ['huehauler-192.png', 'image/png'],
+  '/huehauler-512.png': ['huehauler-512.png', 'image/png'],
+  '/huehauler-maskable-512.png': ['huehauler-maskable-512.png', 'image/png'],
 };
 
 // Enough for a few phones and browser tabs at once; a crowd of idle or slow peers is turned
