@@ -10,7 +10,11 @@
 // The checks run in order on one page, each building on the one before, as a player would go.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { resolve } from 'node:path';
+import { execFileSync } from 'node:child_process';
+import { copyFile, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
 
 import {
   distinctColours, hideAndShowPage, launchPhone, PHONE, screenshotColours, setPageHidden, touchDrag, waitFor,
@@ -18,6 +22,7 @@ import {
 import { startServer } from '../../tools/web/serve.mjs';
 
 const webDir = resolve(process.env.HUEHAULER_WEB_DIR ?? 'build-web');
+const sourceFile = (path) => fileURLToPath(new URL(`../../${path}`, import.meta.url));
 let server;
 let phone;
 let url;
@@ -155,6 +160,51 @@ test('after one visit the game starts with the network off', { timeout: 120000 }
     assert.equal(s.state, 'Menu');
   } finally {
     await phone.context.setOffline(false);
+  }
+});
+
+test('a new build replaces the old one whole on the visit after the one that found it', { timeout: 180000 }, async () => {
+  // A copy of the build on a server of its own (its own origin, so its own worker), then the
+  // same copy with a changed page and its worker written anew, as the build writes it.
+  const folder = await mkdtemp(join(tmpdir(), 'huehauler-update-'));
+  const names = ['index.html', 'huehauler.js', 'huehauler.wasm', 'huehauler.data', 'manifest.webmanifest',
+                 'huehauler-192.png', 'huehauler-512.png', 'huehauler-maskable-512.png', 'service-worker.js'];
+  await Promise.all(names.map((n) => copyFile(join(webDir, n), join(folder, n))));
+  const copyServer = await startServer({ root: folder, host: '127.0.0.1', port: 0 });
+  const context = await phone.browser.newContext({ viewport: { width: PHONE.width, height: PHONE.height } });
+  try {
+    const page = await context.newPage();
+    const copyUrl = `http://127.0.0.1:${copyServer.address().port}/`;
+    const menu = () => waitFor(page, state, (s) => s && s.state === 'Menu', { timeout: 60000, what: 'the main menu' });
+    const cacheNames = () => page.evaluate(async () => (await caches.keys()).filter((n) => n.startsWith('huehauler-')));
+    const build = () => page.evaluate(() => document.documentElement.dataset.build ?? 'first');
+    await page.goto(copyUrl);
+    await menu();
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const [firstCache] = await cacheNames();
+
+    const page_ = await readFile(join(folder, 'index.html'), 'utf8');
+    await writeFile(join(folder, 'index.html'), page_.replace('<html lang="en">', '<html lang="en" data-build="second">'));
+    const cached = names.filter((n) => n !== 'service-worker.js').join(',');
+    execFileSync('cmake', [`-DFOLDER=${folder}`, `-DFILES=${cached}`, `-DTEMPLATE=${sourceFile('web/service-worker.js.in')}`,
+                           `-DOUTPUT=${join(folder, 'service-worker.js')}`, '-P', sourceFile('web/WriteServiceWorker.cmake')]);
+
+    // The visit that finds the new build still plays the old one, all of it.
+    await page.reload();
+    await menu();
+    assert.equal(await build(), 'first');
+    const [secondCache] = await waitFor(page, () => caches.keys(), (n) => n.length === 1 && n[0] !== firstCache,
+                                        { timeout: 60000, what: 'the new cache to replace the old one' });
+    assert.match(secondCache, /^huehauler-[0-9a-f]{16}$/);
+    // The next one plays the new build.
+    await page.reload();
+    await menu();
+    assert.equal(await build(), 'second');
+    assert.deepEqual(await cacheNames(), [secondCache]);
+  } finally {
+    await context.close();
+    copyServer.close();
+    await rm(folder, { recursive: true, force: true });
   }
 });
 
