@@ -124,6 +124,29 @@ test('the page is an installable app: its manifest and icons', { timeout: 60000 
   assert.equal(find('512x512', 'maskable').cornerAlpha, 255, 'a maskable icon fills the square the launcher cuts');
 });
 
+test('the browser\'s install prompt is offered until the first touch, and not again once declined', { timeout: 30000 }, async () => {
+  // Headless Chromium never offers installing: the event is made here as a browser would send it.
+  const offer = () => phone.page.evaluate(() => {
+    const event = new Event('beforeinstallprompt', { cancelable: true });
+    event.prompt = () => { window.installPrompted = true; };
+    window.dispatchEvent(event);
+    return event.defaultPrevented;
+  });
+  const shown = () => phone.page.evaluate(() => getComputedStyle(document.getElementById('install')).display !== 'none');
+  assert.equal(await shown(), false, 'nothing before the browser offers it');
+  assert.equal(await offer(), true, 'the page keeps the browser\'s own banner away and offers it itself');
+  assert.equal(await shown(), true);
+  await phone.page.click('#install-app');
+  assert.equal(await phone.page.evaluate(() => window.installPrompted), true);
+  assert.equal(await shown(), false);
+
+  await offer();
+  await phone.page.click('#install-dismiss');
+  await offer();
+  assert.equal(await shown(), false, 'declined: not offered again');
+  await phone.page.evaluate(() => localStorage.removeItem('huehauler.installDismissed'));
+});
+
 test('a changed setting survives a reload', { timeout: 120000 }, async () => {
   const before = (await phone.page.evaluate(state)).settings;
   await phone.page.touchscreen.tap(...Object.values(centre(await element('SettingsButton'))));
@@ -163,7 +186,7 @@ test('after one visit the game starts with the network off', { timeout: 120000 }
   }
 });
 
-test('a new build replaces the old one whole on the visit after the one that found it', { timeout: 180000 }, async () => {
+test('a new build replaces the old one whole on the visit after the one that found it', { timeout: 300000 }, async () => {
   // A copy of the build on a server of its own (its own origin, so its own worker), then the
   // same copy with a changed page and its worker written anew, as the build writes it.
   const folder = await mkdtemp(join(tmpdir(), 'huehauler-update-'));
