@@ -2,7 +2,7 @@
 //
 // GameStateJson:
 //   {"frame":N,"pointerHeld":false,"display":{"width":W,"height":H},
-//    "state":"Menu","stage":"GoingAlongRoad","levelIndex":0,"scores":0,"highScores":0,
+//    "state":"Menu","stage":"GoingAlongRoad","paused":false,"levelIndex":0,"scores":0,"highScores":0,
 //    "player":"Stand","truck":{"x":0,"y":0,"z":0},
 //    "settings":{"sounds":true,"music":true,"vibration":true,"smoothCamera":false}}
 //   "state" is the game manager's application state (None, Menu, Animation, Gameplay, Victory,

@@ -93,6 +93,8 @@ std::unique_ptr<WebGame> Start(std::string* error) {
     web->events = std::make_unique<engine::BrowserEvents>(*web->canvas);
     WebGame* self = web.get();
     web->events->onHidden = [self] {
+        // No frame runs while hidden: the game must react (pause a level) right here.
+        self->scene.GoToBackground();
         // Before the first frame the store is not read yet: a save would write defaults over it.
         if (self->scene.time.frameCount == 0 || !game::SaveLoadManager::instance) return;
         game::SaveLoadManager::instance->Save();

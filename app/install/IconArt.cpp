@@ -52,7 +52,11 @@ Color Scene(float x, float y) {
 
 }  // namespace
 
-engine::Texture IconArt::Draw(int pixels) {
+engine::Texture IconArt::Draw(int pixels, Shape shape) {
+    const bool tile = shape == Shape::RoundedTile;
+    // The safe circle of a maskable icon has 80 % of the side as its diameter; the picture is
+    // drawn into it and its edges run on to the border.
+    const float scale = tile ? 1.0f : 0.8f;
     pixels = std::clamp(pixels, 16, 1024);
     engine::Texture image(pixels, pixels);
     const float step = 1.0f / static_cast<float>(pixels * kSamples);
@@ -63,8 +67,9 @@ engine::Texture IconArt::Draw(int pixels) {
                 for (int sx = 0; sx < kSamples; ++sx) {
                     const float x = (static_cast<float>(px * kSamples + sx) + 0.5f) * step;
                     const float y = (static_cast<float>(py * kSamples + sy) + 0.5f) * step;
-                    if (!InRoundedBox(x, y, 0.5f, 0.5f, 0.47f, 0.47f, 0.1f)) continue;
-                    const Color c = Scene(x, y);
+                    if (tile && !InRoundedBox(x, y, 0.5f, 0.5f, 0.47f, 0.47f, 0.1f)) continue;
+                    const Color c = Scene(std::clamp(0.5f + (x - 0.5f) / scale, 0.0f, 1.0f),
+                                          std::clamp(0.5f + (y - 0.5f) / scale, 0.0f, 1.0f));
                     sum = {sum.r + c.r, sum.g + c.g, sum.b + c.b, sum.a + 1};
                 }
             }

@@ -9,6 +9,8 @@
 //                    collider entered another's trigger
 //   OnPhysicalContact two solid colliders started touching
 //   OnQuit           the application quits (window closed, SIGTERM, --quit-after)
+//   OnBackground     the application went to the background (page hidden, window minimised):
+//                    frames may stop for a long while, and the player is not looking
 //   DrawOverlay      the immediate-mode overlay pass, after the UI
 #pragma once
 
@@ -50,6 +52,7 @@ public:
     virtual void OnTriggerContact(Collider& /*other*/) {}
     virtual void OnPhysicalContact(const Collision& /*collision*/) {}
     virtual void OnQuit() {}
+    virtual void OnBackground() {}
     virtual void DrawOverlay(Overlay& /*overlay*/) {}
 
     // Routines and delayed calls are owned by the component: they stop with it (StopAllRoutines,

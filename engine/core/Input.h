@@ -59,6 +59,8 @@ struct Display {
     float pixelDensity = 1;  // pixels per logical point
     int targetFrameRate = 60;  // <= 0: as fast as possible
     int vSyncCount = 0;
+    // Asked by the game: keep the screen from dimming or locking (while a level is played).
+    bool keepAwake = false;
 };
 
 }  // namespace engine

@@ -143,4 +143,8 @@ void Scene::Quit() {
     ForEachRunning([](Component& c) { c.OnQuit(); });
 }
 
+void Scene::GoToBackground() {
+    ForEachRunning([](Component& c) { c.OnBackground(); });
+}
+
 }  // namespace engine

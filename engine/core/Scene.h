@@ -78,6 +78,9 @@ public:
     // Calls OnQuit of every running component, once.
     void Quit();
     bool quitting() const { return quit_; }
+    // Calls OnBackground of every running component; the platform calls it as soon as it learns
+    // the application left the foreground, before any further frame.
+    void GoToBackground();
 
     // Calls f(component) for every component that is running now and has had Begin, in
     // creation order. One switched on by an earlier hook of this pass waits for the next frame

@@ -1,10 +1,13 @@
 #include "engine/core/VirtualPointer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
-void VirtualPointer::SetStick(float x) { stickX = std::clamp(x, -1.0f, 1.0f); }
+void VirtualPointer::SetStick(float x) {
+    stickX = std::fabs(x) < kStickDeadZone ? 0.0f : std::clamp(x, -1.0f, 1.0f);
+}
 
 void VirtualPointer::Yield(Input& input) {
     if (hold == Hold::None) return;

@@ -21,7 +21,10 @@ public:
     // Sideways speed at full deflection, in screen widths per second.
     static constexpr float kWidthsPerSecond = 0.6f;
 
-    // Left (-1) to right (+1); values nearer 0 than the platform's dead zone should come as 0.
+    // Stick deflection (0..1) below which the stick counts as centred.
+    static constexpr float kStickDeadZone = 0.25f;
+
+    // Left (-1) to right (+1), as the controller reports it; inside the dead zone it is 0.
     void SetStick(float x);
     // A tap at the next Update (a controller's button).
     void Tap() { tapQueued = true; }

@@ -1,7 +1,6 @@
 #include "engine/platform/EventPump.h"
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 
 #include <SDL.h>
@@ -75,6 +74,9 @@ void EventPump::Poll(Scene& scene, const Window& window) {
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             SetSizes(window.windowSize(), window.drawableSize());
+        if ((event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_MINIMIZED) ||
+            event.type == SDL_APP_WILLENTERBACKGROUND)
+            scene.GoToBackground();
         Handle(event, scene.input);
     }
     UpdateDisplay(scene.display);
@@ -147,8 +149,7 @@ void EventPump::Handle(const SDL_Event& e, Input& input) {
             break;
         case SDL_CONTROLLERAXISMOTION:
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
-                const float x = std::max(static_cast<float>(e.caxis.value) / 32767.0f, -1.0f);
-                virtualPointer.SetStick(std::fabs(x) < kStickDeadZone ? 0.0f : x);
+                virtualPointer.SetStick(static_cast<float>(e.caxis.value) / 32767.0f);
             }
             break;
         case SDL_CONTROLLERBUTTONDOWN:

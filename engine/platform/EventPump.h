@@ -1,7 +1,8 @@
 // Turns SDL's events into the scene's input state and display size. Touches and the primary
 // mouse button feed one primary pointer (the first finger down owns it until it lifts), in
 // drawable pixels with the origin top-left, the same pixels the renderer and the UI use.
-// Keys: Escape, Space, R, Enter, the arrows, A and D. Closing the window asks to quit.
+// Keys: Escape, Space, R, Enter, the arrows, A and D. Closing the window asks to quit;
+// minimising it (or a phone's system sending the app away) sends the scene to the background.
 // Game controllers: the left stick and the A button, which with the arrows, A/D, Enter and Up
 // drive a VirtualPointer; a real touch or mouse press takes the pointer back from it.
 #pragma once
@@ -28,9 +29,6 @@ public:
     EventPump(const EventPump&) = delete;
     EventPump& operator=(const EventPump&) = delete;
     ~EventPump();
-
-    // Stick deflection (0..1) below which the stick counts as centred.
-    static constexpr float kStickDeadZone = 0.25f;
 
     // Reads every pending event into scene.input (call input.BeginFrame first), lets the virtual
     // pointer act on this frame's keys and stick, and keeps scene.display's size and density up

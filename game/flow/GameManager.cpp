@@ -122,6 +122,14 @@ void GameManager::ResumeGame() {
     scene().time.timeScale = 1;
 }
 
+bool GameManager::paused() const { return state == ApplicationState::Gameplay && UI::pauseScreen->activeSelf(); }
+
+void GameManager::OnBackground() {
+    if (state == ApplicationState::Gameplay && !paused()) PauseGame();
+}
+
+void GameManager::FrameUpdate() { scene().display.keepAwake = state == ApplicationState::Gameplay && !paused(); }
+
 void GameManager::SwitchToMainMenuFromGame() {
     UI::pauseScreen->SetActive(false);
     scene().time.timeScale = 1;

@@ -83,6 +83,12 @@ public:
     // Pause is not a state: the level stays in Gameplay with time scale 0.
     void PauseGame();
     void ResumeGame();
+    bool paused() const;
+    // A level in play pauses when the game goes to the background (a call, the home button, a
+    // tab switch) and stays paused until the player resumes it.
+    void OnBackground() override;
+    // Keeps the screen awake while a level is driven, not on the menu or the pause screen.
+    void FrameUpdate() override;
     // The way out of a paused level: fade out, then SwitchToMainMenu.
     void SwitchToMainMenuFromGame();
     // The way back after a finished level: block input, fade out, then SwitchToMainMenu.

@@ -87,16 +87,34 @@ export async function distinctColours(page) {
   }, png);
 }
 
-// Makes the page believe it was hidden (a tab switch, the phone's home button), as the browser
-// would tell it, then visible again. Headless pages are never hidden on their own.
+// Makes the page believe it was hidden (a tab switch, the phone's home button) or shown again,
+// as the browser would tell it. Headless pages are never hidden on their own.
+export async function setPageHidden(page, hidden) {
+  await page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
 export async function hideAndShowPage(page) {
-  await page.evaluate(() => {
-    const set = (hidden) => {
-      Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
-      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (hidden ? 'hidden' : 'visible') });
-      document.dispatchEvent(new Event('visibilitychange'));
-    };
-    set(true);
-    set(false);
-  });
+  await setPageHidden(page, true);
+  await setPageHidden(page, false);
+}
+
+// The colours of a screenshot of the page at the given points (CSS pixels), as [r, g, b].
+export async function screenshotColours(page, points) {
+  const png = (await page.screenshot()).toString('base64');
+  return page.evaluate(async ({ data, at }) => {
+    const image = new Image();
+    image.src = `data:image/png;base64,${data}`;
+    await image.decode();
+    const canvas = document.createElement('canvas');
+    canvas.width = image.width;
+    canvas.height = image.height;
+    const g = canvas.getContext('2d');
+    g.drawImage(image, 0, 0);
+    const scale = image.width / window.innerWidth;
+    return at.map((p) => Array.from(g.getImageData(Math.floor(p.x * scale), Math.floor(p.y * scale), 1, 1).data.slice(0, 3)));
+  }, { data: png, at: points });
 }

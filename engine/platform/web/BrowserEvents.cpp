@@ -1,5 +1,7 @@
 #include "engine/platform/web/BrowserEvents.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include <emscripten/emscripten.h>
@@ -56,6 +58,7 @@ BrowserEvents::BrowserEvents(WebCanvas& canvas) : canvas(canvas) {
     emscripten_set_orientationchange_callback(this, EM_FALSE, OnOrientation);
     emscripten_set_blur_callback(kWindow, this, EM_FALSE, OnBlur);
     emscripten_set_visibilitychange_callback(this, EM_FALSE, OnVisibility);
+    emscripten_set_gamepadconnected_callback(this, EM_FALSE, OnControllerConnected);
 }
 
 BrowserEvents::~BrowserEvents() {
@@ -73,6 +76,7 @@ BrowserEvents::~BrowserEvents() {
     emscripten_set_orientationchange_callback(nullptr, EM_FALSE, nullptr);
     emscripten_set_blur_callback(kWindow, nullptr, EM_FALSE, nullptr);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
+    emscripten_set_gamepadconnected_callback(nullptr, EM_FALSE, nullptr);
 }
 
 Vec2 BrowserEvents::ToPixels(long cssX, long cssY) const {
@@ -172,6 +176,28 @@ int BrowserEvents::OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, v
     return EM_FALSE;
 }
 
+int BrowserEvents::OnControllerConnected(int, const EmscriptenGamepadEvent*, void* self) {
+    static_cast<BrowserEvents*>(self)->controllerConnected = true;
+    return EM_FALSE;
+}
+
+void BrowserEvents::PollControllers() {
+    if (!controllerConnected || emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
+    float stick = 0;
+    bool button = false;
+    for (int i = 0, n = emscripten_get_num_gamepads(); i < n; ++i) {
+        EmscriptenGamepadEvent pad;
+        if (emscripten_get_gamepad_status(i, &pad) != EMSCRIPTEN_RESULT_SUCCESS || !pad.connected) continue;
+        // Only the standard layout says which axis is the left stick and which button the bottom one.
+        if (std::strcmp(pad.mapping, "standard") != 0) continue;
+        if (pad.numAxes > 0 && std::fabs(pad.axis[0]) > std::fabs(stick)) stick = static_cast<float>(pad.axis[0]);
+        if (pad.numButtons > 0 && pad.digitalButton[0]) button = true;
+    }
+    virtualPointer.SetStick(stick);
+    if (button && !controllerButtonHeld) virtualPointer.Tap();
+    controllerButtonHeld = button;
+}
+
 void BrowserEvents::Poll(Scene& scene) {
     if (resized) {
         canvas.FitToPage();
@@ -180,7 +206,10 @@ void BrowserEvents::Poll(Scene& scene) {
     Input& input = scene.input;
     for (const Event& e : queue) {
         switch (e.kind) {
-            case Event::Kind::Press: input.PressPointer(e.at); break;
+            case Event::Kind::Press:
+                virtualPointer.Yield(input);
+                input.PressPointer(e.at);
+                break;
             case Event::Kind::Move: input.MovePointer(e.at); break;
             case Event::Kind::Release: input.ReleasePointer(); break;
             case Event::Kind::KeyDown: input.PressKey(e.key); break;
@@ -196,6 +225,10 @@ void BrowserEvents::Poll(Scene& scene) {
     scene.display.width = size.x;
     scene.display.height = size.y;
     scene.display.pixelDensity = canvas.pixelDensity();
+    PollControllers();
+    // The last frame's length stands in for this one's, which is not known yet.
+    const float seconds = std::min(scene.time.unscaledDeltaTime, scene.time.maximumDeltaTime);
+    virtualPointer.Update(input, scene.display, seconds, mouseDown || primaryTouch.has_value());
 }
 
 }  // namespace engine

@@ -3,6 +3,9 @@
 // until it lifts); the left mouse button drives the same pointer when no finger is down.
 // Positions are drawing-buffer pixels with the origin top-left, the pixels the renderer and the
 // UI use. Keys: Escape, Space, R, Enter, the arrows, A and D, by their physical position.
+// Game controllers with the standard layout: the left stick and the bottom face button. As on
+// the desktop, the arrows, A/D, Enter, Up and the controller drive a VirtualPointer, and a real
+// touch or mouse press takes the pointer back from it.
 //
 // The browser delivers events between frames, so they are queued as they come and applied by
 // Poll after the frame's Input::BeginFrame: a tap that starts and ends between two frames still
@@ -20,6 +23,7 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/Math.h"
+#include "engine/core/VirtualPointer.h"
 
 struct EmscriptenTouchEvent;
 struct EmscriptenMouseEvent;
@@ -28,6 +32,7 @@ struct EmscriptenUiEvent;
 struct EmscriptenFocusEvent;
 struct EmscriptenVisibilityChangeEvent;
 struct EmscriptenOrientationChangeEvent;
+struct EmscriptenGamepadEvent;
 
 namespace engine {
 
@@ -42,8 +47,9 @@ public:
     BrowserEvents(const BrowserEvents&) = delete;
     BrowserEvents& operator=(const BrowserEvents&) = delete;
 
-    // Applies every queued event to scene.input (call input.BeginFrame first), refits the
-    // canvas after a resize or rotation, and keeps scene.display's size and density current.
+    // Applies every queued event to scene.input (call input.BeginFrame first), lets the virtual
+    // pointer act on this frame's keys and controllers, refits the canvas after a resize or
+    // rotation, and keeps scene.display's size and density current.
     void Poll(Scene& scene);
 
     // Called inside the event when the page is hidden: the tab is switched away, the phone
@@ -64,6 +70,9 @@ private:
     // A pointer or key held when the page loses focus never reports its release: let go of all.
     void LetGo();
     static void ResumeAudio();
+    // Reads the controllers' stick and button into the virtual pointer (only once one has
+    // announced itself: until then the page sees none).
+    void PollControllers();
 
     static int OnTouch(int type, const EmscriptenTouchEvent* event, void* self);
     static int OnMouse(int type, const EmscriptenMouseEvent* event, void* self);
@@ -72,12 +81,16 @@ private:
     static int OnOrientation(int type, const EmscriptenOrientationChangeEvent* event, void* self);
     static int OnBlur(int type, const EmscriptenFocusEvent* event, void* self);
     static int OnVisibility(int type, const EmscriptenVisibilityChangeEvent* event, void* self);
+    static int OnControllerConnected(int type, const EmscriptenGamepadEvent* event, void* self);
 
     WebCanvas& canvas;
     std::vector<Event> queue;
     std::optional<long> primaryTouch;  // the identifier of the finger that owns the pointer
     bool mouseDown = false;
     bool resized = true;  // the first Poll fits the canvas
+    VirtualPointer virtualPointer;
+    bool controllerConnected = false;
+    bool controllerButtonHeld = false;
 };
 
 }  // namespace engine

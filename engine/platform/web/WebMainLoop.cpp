@@ -42,6 +42,7 @@ void WebMainLoop::Tick() {
     scene.Frame(frameTime);
     renderer.Render(scene);
     storage.Update();
+    wakeLock.Keep(scene.display.keepAwake);
     if (afterFrame) afterFrame();
 }
 

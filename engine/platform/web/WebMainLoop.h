@@ -3,7 +3,8 @@
 // this order: queued page events into scene.input, the scene's frame for the real time that
 // passed (fixed steps, FrameUpdate, routines, delayed calls and tweens), the 3D scene and the
 // UI drawn into the canvas (the browser presents it when the tick returns), then the storage
-// check that writes a new save back to IndexedDB.
+// check that writes a new save back to IndexedDB, and the screen wake lock the game asks for
+// (Display::keepAwake).
 //
 // Frames wait until the saved progress has been read from the browser, so the game's first
 // frame (which loads it) sees it. Animation frames come at the display's rate; on a screen
@@ -12,6 +13,8 @@
 
 #include <functional>
 #include <string>
+
+#include "engine/platform/web/WebWakeLock.h"
 
 namespace engine {
 
@@ -42,6 +45,7 @@ private:
     BrowserEvents& events;
     BrowserStorage& storage;
     std::string savedFile;
+    WebWakeLock wakeLock;
     bool storageWatched = false;
     double lastFrameSeconds = -1;  // of the browser's clock; < 0 before the first frame
 };

@@ -62,6 +62,11 @@ TEST(VirtualPointer, HeldKeysPressAtTheCentreSlideAtASteadyRateAndReleaseWhenLet
     both.Frame({Key::Left, Key::Right});
     EXPECT_FALSE(both.input.pointer.held) << "opposite keys cancel";
 
+    PointerRig resting;
+    resting.pointer.SetStick(0.2f);
+    resting.Frame();
+    EXPECT_FALSE(resting.input.pointer.held) << "a stick inside the dead zone is centred";
+
     PointerRig stick;
     stick.pointer.SetStick(0.5f);
     stick.Frame();

@@ -108,6 +108,33 @@ TEST(GameFlow, PauseStopsTimeWithoutLeavingGameplay) {
     EXPECT_GT(game.links().player->transform().position().z, z);
 }
 
+TEST(GameFlow, GoingToTheBackgroundPausesALevelInPlayUntilThePlayerResumes) {
+    TestGame game;
+    GameManager& flow = game.gameManager();
+    game.scene().GoToBackground();
+    game.Frames(1);
+    EXPECT_FALSE(game::UI::pauseScreen->activeSelf()) << "nothing to pause on the main menu";
+    EXPECT_FALSE(game.scene().display.keepAwake);
+
+    StartLevel(game);
+    game.Frames(1);
+    EXPECT_TRUE(game.scene().display.keepAwake) << "a level being driven keeps the screen on";
+    game.scene().GoToBackground();
+    EXPECT_TRUE(flow.paused());
+    const float z = game.links().player->transform().position().z;
+    game.Seconds(1);  // back in the foreground: still paused, and the screen may sleep
+    EXPECT_TRUE(flow.paused());
+    EXPECT_FALSE(game.scene().display.keepAwake);
+    EXPECT_FLOAT_EQ(game.links().player->transform().position().z, z);
+    game.scene().GoToBackground();  // a second time changes nothing
+    EXPECT_TRUE(flow.paused());
+    flow.ResumeGame();
+    game.Frames(1);
+    EXPECT_TRUE(game.scene().display.keepAwake);
+    game.Seconds(0.2f);
+    EXPECT_GT(game.links().player->transform().position().z, z);
+}
+
 TEST(GameFlow, LeavingAPausedLevelRunsTimeAtOnceAndRebuildsAfterTheFade) {
     TestGame game;
     StartLevel(game);
