@@ -38,6 +38,8 @@ public:
         Done = 2,               // the run is over; no steering, no bobbing, no bend
         Stand = 3,              // standing at the start behind the main menu
     };
+    // |x| the truck may reach, whatever the road's width.
+    static constexpr float kRoadBound = 2.5f;
 
     State state = State::Stand;
     GameColor* gameColor = nullptr;
