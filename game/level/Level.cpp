@@ -104,10 +104,19 @@ void Level::BuildLevelFirstPart() {
 
 void Level::BuildNextZone() {
     if (!buildPattern) return;  // no level was prepared: a start straight into play drives an empty road
-    if (!buildPattern->AllZonesAreBuilt())
+    if (!buildPattern->AllZonesAreBuilt()) {
         BuildZone(buildPattern->NextZoneType());
-    else if (lastZoneType != ZoneType::FinishZone)
+        KeepRoadUnderZones();
+    } else if (lastZoneType != ZoneType::FinishZone)
         BuildFinishZone();
+}
+
+void Level::KeepRoadUnderZones() {
+    // The truck is never more than kFirstPartEndZ behind the cursor, so a road much longer than
+    // that still lies under it when it moves on; it never moves back.
+    const engine::Vec3 at = road->transform().position();
+    const float farEnd = lastBuiltZ + kRoadPastCursor;
+    if (at.z + roadLength * 0.5f < farEnd) road->transform().SetPosition({at.x, at.y, farEnd - roadLength * 0.5f});
 }
 
 GameColor* Level::NextRandomColor() {

@@ -50,6 +50,8 @@ public:
 
     // The level is prepared up to here, and the game flow keeps this much built ahead of the truck.
     static constexpr float kFirstPartEndZ = 75;
+    // How far the road reaches past the last zone built, as it reaches past the final obstacle.
+    static constexpr float kRoadPastCursor = 30;
     // An obstacle that would close the road is moved on in steps of this much.
     static constexpr float kClearanceStep = 0.25f;
 
@@ -78,6 +80,7 @@ public:
     ZoneType lastZoneType = ZoneType::None;
     float maxMultiplier = 0;              // set by the finish builder
     float width = 6;                      // authored road width for one-row zones, > 2
+    float roadLength = 500;               // authored length of the one road object
     std::vector<LevelObject*> levelObjects;  // every pooled object of this level, in placing order
     std::vector<Box*> boxes;                 // every road box of this level
     std::vector<ColorChanger*> colorChangers;
@@ -144,6 +147,8 @@ private:
     void BuildColorChanger();
     void BuildFinishZone();
 
+    // Moves the road on so that it reaches kRoadPastCursor past the building cursor.
+    void KeepRoadUnderZones();
     // The step every box builder shares: take, place, colour, lay on the ground, register.
     Box& PlaceBox(engine::Vec3 position, GameColor* color);
     // Ten rows over parallel lanes at the given x (lane 0 first), one colour per lane and

@@ -119,6 +119,7 @@ Level& BuildLevel(GameSceneContext& ctx) {
     GameObject& object = ctx.scene.CreateObject("Level");
     Level& level = object.AddComponent<Level>();
     level.width = looks.width;
+    level.roadLength = looks.roadSize.z;
     level.passability.emplace(ReadTruckReach(ctx.config), looks.wallSize, looks.sawSize, Saw::kStrafeAmplitude);
 
     level.usedPatternType = ctx.links.usedPatternType;
