@@ -119,6 +119,9 @@ void GameManager::FinishWithVictory() {
     // played the first pattern, so winning it moves on as from the first.
     const int next = std::max(levelIndex, 0) + 1;
     levelIndex = next < static_cast<int>(buildPatterns.size()) ? next : 0;
+    // Saved at once as well as after the victory sequence: a phone may end the app, or the
+    // player leave through the pause menu, within those five seconds.
+    SaveLoadManager::instance->Save();
     StartRoutine(_Finishing_Victory());
 }
 
