@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "app/GameApp.h"
+#include "app/Simulate.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/render/TextLabel3D.h"
@@ -27,8 +28,6 @@ namespace {
 
 using game::Level;
 
-constexpr int kExitBadRequest = 2;
-constexpr std::uint64_t kDefaultSeed = 0;
 
 struct PatternKind {
     std::string_view name;
@@ -131,7 +130,8 @@ std::optional<LevelBuildFailure> BuildWholeLevel(GameApp& game, const LaunchOpti
 }
 
 int DumpLevel(const LaunchOptions& options, const char* programPath) {
-    const std::uint64_t seed = options.seed.value_or(kDefaultSeed);
+    // Without --seed a new level each time, as a launch of the game; the document names its seed.
+    const std::uint64_t seed = ChooseSeed(options);
     const int levelIndex = options.levelIndex.value_or(0);
     GameApp game;
     if (auto failure = BuildWholeLevel(game, options, programPath, seed, levelIndex)) {

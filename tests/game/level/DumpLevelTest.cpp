@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <fstream>
 #include <sstream>
 
@@ -177,6 +178,25 @@ TEST_F(DumpLevel, LevelIndexAndPatternKind) {
         EXPECT_EQ(doc["zones"].size(), c.zones);
         EXPECT_EQ(doc["objects"].back()["kind"], "MultiplierZone");
     }
+}
+
+// Without --seed every launch draws its own level, from a seed it names, so that one can be
+// played again.
+TEST_F(DumpLevel, EveryLaunchWithoutASeedBuildsANewLevel) {
+    std::set<std::string> layouts;
+    std::set<std::uint64_t> seeds;
+    json last;
+    for (int launch = 0; launch < 3; ++launch) {
+        const Run run = Dump({"--level-index", "2"});
+        ASSERT_EQ(run.status, 0) << run.errors;
+        last = json::parse(run.out);
+        seeds.insert(last["seed"].get<std::uint64_t>());
+        layouts.insert(last["startColor"].dump() + last["objects"].dump());
+    }
+    EXPECT_EQ(seeds.size(), 3u);
+    EXPECT_EQ(layouts.size(), 3u) << "start colours and layouts differ";
+    const Run again = Dump({"--level-index", "2", "--seed", std::to_string(last["seed"].get<std::uint64_t>())});
+    EXPECT_EQ(json::parse(again.out), last) << "the named seed builds that level again";
 }
 
 // A level whose walls cover the whole road cannot be mended by spacing: the checker names the
