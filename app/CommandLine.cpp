@@ -116,12 +116,21 @@ const std::vector<Option>& Options() {
          }},
         {"--dump-level", "", "print the level a switch to the main menu builds, up to its finish, as JSON",
          [](LaunchOptions& o, std::string_view) { return o.dumpLevel = true; }},
-        {"--level-index", "N", "with --dump-level: the level index to build (a whole number; default 0)",
+        {"--check-levels", "",
+         "prove every run of walls and saws of the levels passable at every arrival moment and speed (exit 1 names "
+         "the first that is not)",
+         [](LaunchOptions& o, std::string_view) { return o.checkLevels = true; }},
+        {"--seeds", "K", "with --check-levels: build each level with K seeds, from --seed S on (default 1)",
+         [](LaunchOptions& o, std::string_view a) {
+             o.seeds = ParseInt(a);
+             return o.seeds && *o.seeds >= 1;
+         }},
+        {"--level-index", "N", "with --dump-level or --check-levels: the level index to build (a whole number; default 0)",
          [](LaunchOptions& o, std::string_view a) {
              o.levelIndex = ParseInt(a);
              return o.levelIndex.has_value();
          }},
-        {"--pattern", "KIND", "with --dump-level: prebuilt, test or random zone sequence (default: as authored)",
+        {"--pattern", "KIND", "with --dump-level or --check-levels: prebuilt, test or random zone sequence (default: as authored)",
          [](LaunchOptions& o, std::string_view a) {
              o.pattern = std::string(a);
              return a == "prebuilt" || a == "test" || a == "random";
@@ -145,12 +154,12 @@ const std::vector<Option>& Options() {
          }},
         {"--balance", "", "with --headless: the greedy bot's win rate, score and time per level index",
          [](LaunchOptions& o, std::string_view) { return o.balance = true; }},
-        {"--levels-from", "A", "with --balance: the first level index (a whole number >= 0)",
+        {"--levels-from", "A", "with --balance or --check-levels: the first level index (a whole number >= 0)",
          [](LaunchOptions& o, std::string_view a) {
              o.levelsFrom = ParseInt(a);
              return o.levelsFrom && *o.levelsFrom >= 0;
          }},
-        {"--levels-to", "B", "with --balance: the last level index (a whole number >= A)",
+        {"--levels-to", "B", "with --balance or --check-levels: the last level index (a whole number >= A)",
          [](LaunchOptions& o, std::string_view a) {
              o.levelsTo = ParseInt(a);
              return o.levelsTo && *o.levelsTo >= 0;

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "app/GameApp.h"
+#include "app/Simulate.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/render/TextLabel3D.h"
@@ -27,8 +28,6 @@ namespace {
 
 using game::Level;
 
-constexpr int kExitBadRequest = 2;
-constexpr std::uint64_t kDefaultSeed = 0;
 
 struct PatternKind {
     std::string_view name;
@@ -108,23 +107,16 @@ std::optional<std::string> RefuseLevelIndex(Level::UsedBuildPattern type, int le
 
 }  // namespace
 
-int DumpLevel(const LaunchOptions& options, const char* programPath) {
-    const std::uint64_t seed = options.seed.value_or(kDefaultSeed);
+std::optional<LevelBuildFailure> BuildWholeLevel(GameApp& game, const LaunchOptions& options, const char* programPath,
+                                                 std::uint64_t seed, int levelIndex) {
     engine::Random::Global().Seed(seed);
-    GameApp game;
-    if (auto error = game.Build(options, programPath)) {
-        std::fprintf(stderr, "huehauler: %s\n", error->c_str());
-        return kExitBadAuthoredData;
-    }
+    if (auto error = game.Build(options, programPath)) return LevelBuildFailure{kExitBadAuthoredData, *error};
     game::GameManager& flow = *game.links().gameManager;
     Level& level = *game.links().level;
     for (const PatternKind& kind : kPatternKinds)
         if (kind.name == options.pattern) level.usedPatternType = kind.type;
-    const int levelIndex = options.levelIndex.value_or(0);
-    if (auto refusal = RefuseLevelIndex(level.usedPatternType, levelIndex, static_cast<int>(flow.buildPatterns.size()))) {
-        std::fprintf(stderr, "huehauler: %s\n", refusal->c_str());
-        return kExitBadRequest;
-    }
+    if (auto refusal = RefuseLevelIndex(level.usedPatternType, levelIndex, static_cast<int>(flow.buildPatterns.size())))
+        return LevelBuildFailure{kExitBadRequest, *refusal};
 
     // The real start-up with its switch to the main menu, but with this level index rather
     // than the saved one. A frame of no time runs the start-up and nothing else.
@@ -134,8 +126,19 @@ int DumpLevel(const LaunchOptions& options, const char* programPath) {
     flow.levelIndex = levelIndex;
     game.scene().Frame(0);
     while (level.lastZoneType != Level::ZoneType::FinishZone) level.BuildNextZone();
+    return std::nullopt;
+}
 
-    const std::string document = Document(level, levelIndex, seed);
+int DumpLevel(const LaunchOptions& options, const char* programPath) {
+    // Without --seed a new level each time, as a launch of the game; the document names its seed.
+    const std::uint64_t seed = ChooseSeed(options);
+    const int levelIndex = options.levelIndex.value_or(0);
+    GameApp game;
+    if (auto failure = BuildWholeLevel(game, options, programPath, seed, levelIndex)) {
+        std::fprintf(stderr, "huehauler: %s\n", failure->message.c_str());
+        return failure->exitStatus;
+    }
+    const std::string document = Document(*game.links().level, levelIndex, seed);
     std::fwrite(document.data(), 1, document.size(), stdout);
     return 0;
 }

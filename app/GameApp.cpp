@@ -6,9 +6,12 @@
 #include "engine/core/Log.h"
 #include "engine/platform/AppPaths.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/Loader.h"
 #include "game/flow/SaveLoadManager.h"
 
 namespace app {
+
+GameApp::~GameApp() { game::Loader::ClearManagersLinks(); }
 
 std::string GameApp::AssetsFolder(const char* programPath) {
     std::string folder = engine::AppPaths::AssetFolder();

@@ -19,6 +19,13 @@ inline constexpr int kExitBadAuthoredData = 3;
 
 class GameApp {
 public:
+    GameApp() = default;
+    GameApp(const GameApp&) = delete;
+    GameApp& operator=(const GameApp&) = delete;
+    // Empties the managers' class-wide slots, so a game built after this one (the level
+    // checker builds one per level) cannot reach into this scene.
+    ~GameApp();
+
     // Builds the scene and points its preferences at the data folder of the options (made if
     // missing; none keeps them in memory). A data folder that cannot be made is one log line
     // and the game plays with its preferences in memory. Nothing runs until the first frame.

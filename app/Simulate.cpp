@@ -43,11 +43,7 @@ std::optional<std::string> ConflictingModes(const LaunchOptions& options) {
     return std::nullopt;
 }
 
-std::uint64_t ChooseSeed(const LaunchOptions& options) {
-    if (options.seed) return *options.seed;
-    const auto ticks = std::chrono::system_clock::now().time_since_epoch().count();
-    return static_cast<std::uint64_t>(ticks) % 1000000000u;
-}
+std::uint64_t ChooseSeed(const LaunchOptions& options) { return options.seed.value_or(engine::Random::ClockSeed()); }
 
 std::string ResultJson(const game::LevelResult& r) {
     return fmt::format(

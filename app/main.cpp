@@ -5,6 +5,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Balance.h"
+#include "app/CheckLevels.h"
 #include "app/DemoScene.h"
 #include "app/DumpLevel.h"
 #include "app/GameApp.h"
@@ -86,7 +87,9 @@ int main(int argc, char** argv) {
         std::printf("huehauler %s\n", app::kVersion);
         return 0;
     }
-    if (options.seed) engine::Random::Global().Seed(*options.seed);
+    // A new level each launch; --seed repeats one.
+    engine::Random::Global().Seed(app::ChooseSeed(options));
+    if (options.checkLevels) return app::CheckLevels(options, argv[0]);
     if (options.dumpLevel) return app::DumpLevel(options, argv[0]);
     if (options.simulate) return app::Simulate(options, argv[0]);
     if (!options.replay.empty()) return app::PlayReplay(options, argv[0]);

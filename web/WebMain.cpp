@@ -14,6 +14,7 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/web/BrowserConsoleLog.h"
 #include "engine/platform/web/BrowserEvents.h"
@@ -132,6 +133,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* huehauler_element_json(const char* p
 }
 
 int main() {
+    // A new level each visit, as each launch of the desktop game.
+    engine::Random::Global().Seed(engine::Random::ClockSeed());
     std::string error;
     std::unique_ptr<WebGame> web = Start(&error);
     if (!web) {

@@ -1,6 +1,13 @@
 #include "engine/core/Random.h"
 
+#include <chrono>
+
 namespace engine {
+
+std::uint64_t Random::ClockSeed() {
+    const auto ticks = std::chrono::system_clock::now().time_since_epoch().count();
+    return static_cast<std::uint64_t>(ticks) % 1000000000u;
+}
 
 void Random::Seed(std::uint64_t seed) {
     state = seed;

@@ -22,6 +22,9 @@ public:
 
     // The program-wide source every game rule draws from.
     static Random& Global();
+    // A seed from the wall clock (below 10^9, so it is short to note down), for runs that
+    // should differ from launch to launch.
+    static std::uint64_t ClockSeed();
 
 private:
     std::uint64_t state = 0;

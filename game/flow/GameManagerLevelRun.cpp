@@ -120,6 +120,9 @@ void GameManager::FinishWithVictory() {
     // Compared before adding, so the last index an int holds moves on to 0 instead of overflowing.
     const int current = std::max(levelIndex, 0);
     levelIndex = current < static_cast<int>(buildPatterns.size()) - 1 ? current + 1 : 0;
+    // Saved at once as well as after the victory sequence: a phone may end the app, or the
+    // player leave through the pause menu, within those five seconds.
+    SaveLoadManager::instance->Save();
     StartRoutine(_Finishing_Victory());
 }
 

@@ -52,6 +52,7 @@ void Level::Link(const Links& links) {
     levelObjects.reserve(kObjectsRoom);
     boxes.reserve(kObjectsRoom);
     colorChangers.reserve(kGatesRoom);
+    obstacles.reserve(kObstaclesRoom);
     laneCandidates.reserve(kColorsRoom);
     laneColors.reserve(kColorsRoom);
 }
@@ -63,6 +64,7 @@ void Level::Initialize() {
     levelObjects.clear();
     boxes.clear();
     colorChangers.clear();
+    obstacles.clear();
 
     finishZone->gameObject().SetActive(false);
     finishLabel->SetActive(false);
@@ -102,10 +104,19 @@ void Level::BuildLevelFirstPart() {
 
 void Level::BuildNextZone() {
     if (!buildPattern) return;  // no level was prepared: a start straight into play drives an empty road
-    if (!buildPattern->AllZonesAreBuilt())
+    if (!buildPattern->AllZonesAreBuilt()) {
         BuildZone(buildPattern->NextZoneType());
-    else if (lastZoneType != ZoneType::FinishZone)
+        KeepRoadUnderZones();
+    } else if (lastZoneType != ZoneType::FinishZone)
         BuildFinishZone();
+}
+
+void Level::KeepRoadUnderZones() {
+    // The truck is never more than kFirstPartEndZ behind the cursor, so a road much longer than
+    // that still lies under it when it moves on; it never moves back.
+    const engine::Vec3 at = road->transform().position();
+    const float farEnd = lastBuiltZ + kRoadPastCursor;
+    if (at.z + roadLength * 0.5f < farEnd) road->transform().SetPosition({at.x, at.y, farEnd - roadLength * 0.5f});
 }
 
 GameColor* Level::NextRandomColor() {
@@ -231,6 +242,7 @@ void Level::BuildSomeWalls() {
         engine::GameObject& object = *scene().pool.Take("Wall");
         Wall::ChangeSign();
         const float x = Rng().Range(0.5f, 2.0f) * static_cast<float>(Wall::sign);
+        lastBuiltZ = PlaceClear({PlacedObstacle::Kind::Wall, x, lastBuiltZ, 0});
         object.transform().SetPosition({x, 0, lastBuiltZ});
         levelObjects.push_back(object.GetComponent<Wall>());
     }
@@ -242,11 +254,39 @@ void Level::BuildSaw() {
                                      lastZoneType == ZoneType::SomeWalls || lastZoneType == ZoneType::Saw;
     lastBuiltZ += afterObstacleOrGate ? kZoneGap : static_cast<float>(Rng().Range(2, 5));
     engine::GameObject& object = *scene().pool.Take("Saw");
-    object.transform().SetPosition({0, 0, lastBuiltZ});
     Saw& saw = *object.GetComponent<Saw>();
     saw.Initialize();
+    lastBuiltZ = PlaceClear({PlacedObstacle::Kind::Saw, 0, lastBuiltZ, saw.TimeOffset()});
+    object.transform().SetPosition({0, 0, lastBuiltZ});
     levelObjects.push_back(&saw);
     lastZoneType = ZoneType::Saw;
+}
+
+float Level::PlaceClear(PlacedObstacle obstacle) {
+    const int zone = buildPattern ? buildPattern->counter : -1;
+    obstacles.push_back({obstacle, zone});
+    if (!passability) return obstacle.z;
+    // Only the run the new obstacle joins can close: the obstacles behind it as far back as
+    // they chain within the run gap.
+    std::vector<PlacedObstacle>& run = runScratch;
+    const float runGap = passability->RunGap();
+    for (;;) {
+        run.clear();
+        float reachFrom = passability->ReachAlongRoad(obstacle).first;
+        for (std::size_t i = obstacles.size() - 1; i-- > 0;) {
+            const PlacedObstacle& before = obstacles[i].placed;
+            if (reachFrom - passability->ReachAlongRoad(before).second > runGap) break;
+            run.insert(run.begin(), before);
+            reachFrom = std::min(reachFrom, passability->ReachAlongRoad(before).first);
+        }
+        // Alone it always leaves a way through; pushed past the run gap it stands alone.
+        if (run.empty()) break;
+        run.push_back(obstacle);
+        if (!passability->FindBlockage(run)) break;
+        obstacle.z += kClearanceStep;
+        obstacles.back().placed.z = obstacle.z;
+    }
+    return obstacle.z;
 }
 
 std::string_view Level::ZoneTypeName(ZoneType zoneType) {

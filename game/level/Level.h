@@ -15,6 +15,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "game/level/Passability.h"
 
 namespace engine {
 class GameObject;
@@ -49,6 +50,10 @@ public:
 
     // The level is prepared up to here, and the game flow keeps this much built ahead of the truck.
     static constexpr float kFirstPartEndZ = 75;
+    // How far the road reaches past the last zone built, as it reaches past the final obstacle.
+    static constexpr float kRoadPastCursor = 30;
+    // An obstacle that would close the road is moved on in steps of this much.
+    static constexpr float kClearanceStep = 0.25f;
 
     // The scene objects that exist once and serve every level, and the two extra patterns.
     struct Links {
@@ -75,9 +80,20 @@ public:
     ZoneType lastZoneType = ZoneType::None;
     float maxMultiplier = 0;              // set by the finish builder
     float width = 6;                      // authored road width for one-row zones, > 2
+    float roadLength = 500;               // authored length of the one road object
     std::vector<LevelObject*> levelObjects;  // every pooled object of this level, in placing order
     std::vector<Box*> boxes;                 // every road box of this level
     std::vector<ColorChanger*> colorChangers;
+    // Every wall and saw of this level in placing order, as the builder placed it, with the
+    // index in the sequence of the zone that placed it.
+    struct Obstacle {
+        PlacedObstacle placed;
+        int zone = -1;
+    };
+    std::vector<Obstacle> obstacles;
+    // What the truck can get past; when set, every wall and saw is placed where it leaves a way
+    // through (see PlaceClear).
+    std::optional<Passability> passability;
 
 private:
     LevelObject* finishZone = nullptr;
@@ -131,6 +147,8 @@ private:
     void BuildColorChanger();
     void BuildFinishZone();
 
+    // Moves the road on so that it reaches kRoadPastCursor past the building cursor.
+    void KeepRoadUnderZones();
     // The step every box builder shares: take, place, colour, lay on the ground, register.
     Box& PlaceBox(engine::Vec3 position, GameColor* color);
     // Ten rows over parallel lanes at the given x (lane 0 first), one colour per lane and
@@ -138,12 +156,18 @@ private:
     void BuildLanes(ZoneType zoneType, const float* laneX, int laneCount);
     // d: the step to the next box or row, one and a half depths of the box just placed.
     static float StepAfter(const Box& box);
+    // The z at or after `obstacle.z` where it leaves the run it joins passable: its own rule's
+    // spacing where that already leaves a way through, else the least extra clearance that
+    // does, in steps of kClearanceStep. Records the obstacle at that z.
+    float PlaceClear(PlacedObstacle obstacle);
 
     std::vector<GameColor*> laneCandidates;  // reused by BuildLanes
     std::vector<GameColor*> laneColors;
+    std::vector<PlacedObstacle> runScratch;  // reused by PlaceClear
     // What the lists make room for when linked: a level holds up to about 500 road boxes.
     static constexpr std::size_t kObjectsRoom = 1024;
     static constexpr std::size_t kGatesRoom = 64;
+    static constexpr std::size_t kObstaclesRoom = 256;
     static constexpr std::size_t kColorsRoom = 16;
 };
 

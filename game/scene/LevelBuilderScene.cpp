@@ -12,6 +12,8 @@
 #include "engine/render/TextLabel3D.h"
 #include "engine/render/Texture.h"
 #include "game/level/Level.h"
+#include "game/level/Saw.h"
+#include "game/truck/Player.h"
 #include "game/effects/EffectManager.h"
 #include "game/scene/LevelLooks.h"
 #include "game/scene/LevelObjectTemplates.h"
@@ -95,6 +97,18 @@ GameObject& MakeFinalWall(GameObject& level, const LevelLooks& looks) {
     return object;
 }
 
+// The truck's limits the builder keeps a way through for; the truck builder validates the same keys.
+TruckReach ReadTruckReach(ConfigReader& config) {
+    TruckReach reach;
+    reach.colliderSize = config.Vec3("truck.colliderSize");
+    reach.colliderCenter = config.Vec3("truck.colliderCenter");
+    reach.lateralBound = Player::kRoadBound;
+    reach.maxStrafe = config.Float("truck.maxStrafe", 0.01f, 1000);
+    reach.minSpeed = config.Float("truck.minSpeed", 0.1f, 1000);
+    reach.maxSpeed = config.Float("truck.maxSpeed", reach.minSpeed, 1000);
+    return reach;
+}
+
 }  // namespace
 
 Level& BuildLevel(GameSceneContext& ctx) {
@@ -105,6 +119,8 @@ Level& BuildLevel(GameSceneContext& ctx) {
     GameObject& object = ctx.scene.CreateObject("Level");
     Level& level = object.AddComponent<Level>();
     level.width = looks.width;
+    level.roadLength = looks.roadSize.z;
+    level.passability.emplace(ReadTruckReach(ctx.config), looks.wallSize, looks.sawSize, Saw::kStrafeAmplitude);
 
     level.usedPatternType = ctx.links.usedPatternType;
 

@@ -14,7 +14,6 @@
 namespace game {
 namespace {
 
-constexpr float kRoadBound = 2.5f;            // |x| the truck may reach, whatever the road's width
 constexpr float kStrafeDecelerationDivisor = 1.5f;
 constexpr float kDragDeadZone = 0.1f;         // reference pixels per step below which a finger counts as still
 constexpr float kDragExponent = 1.15f;

@@ -38,6 +38,8 @@ public:
         Done = 2,               // the run is over; no steering, no bobbing, no bend
         Stand = 3,              // standing at the start behind the main menu
     };
+    // |x| the truck may reach, whatever the road's width.
+    static constexpr float kRoadBound = 2.5f;
 
     // The window width the steering was tuned on. A drag is measured in pixels of a window this
     // wide, so a slide across the same share of the screen steers the same on every screen,

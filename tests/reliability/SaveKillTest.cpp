@@ -239,3 +239,40 @@ TEST_F(SaveKill, TwoCopiesInOneFolderLetOneSaveAndNeverLeaveAnEmptyOrTornFile) {
         before = stored;
     }
 }
+
+// A won level is saved the moment the victory is decided: killed as soon as it reports the
+// result, long before the victory sequence ends, the program leaves the new level index and
+// best score on disk.
+TEST_F(SaveKill, AKillRightAfterTheWinKeepsIt) {
+    bool won = false;
+    for (int seed = 1; seed <= 4 && !won; ++seed) {
+        const std::string folder = root + "/win" + std::to_string(seed);
+        fs::create_directories(folder);
+        reliability::Child child;
+        ASSERT_TRUE(child.Start({"--headless", "--data-dir", folder, "--simulate", "--levels", "2", "--seed",
+                                 std::to_string(seed)},
+                                folder + ".stderr"));
+        std::string output;
+        const auto started = Clock::now();
+        while (output.find('\n') == std::string::npos) {
+            ASSERT_TRUE(child.ReadAvailable(output)) << reliability::ReadWholeFile(folder + ".stderr");
+            ASSERT_LT(Clock::now() - started, kStartLimit) << "no result line";
+            pollfd ready{child.outputFd(), POLLIN, 0};
+            ::poll(&ready, 1, 10);
+        }
+        child.KillAndDrain(output);
+        const std::string first = reliability::Lines(output).front();
+        if (first.find("\"result\": \"victory\"") == std::string::npos) continue;  // the bot lost; try again
+        won = true;
+        const std::size_t at = first.find("\"finalScores\": ");
+        ASSERT_NE(at, std::string::npos) << first;
+        const int finalScores = std::atoi(first.c_str() + at + 15);
+
+        engine::Preferences prefs;
+        prefs.SetFolder(folder);
+        ASSERT_TRUE(prefs.Load()) << "nothing saved";
+        EXPECT_EQ(prefs.GetInt("LevelIndex", -1), 1) << first;
+        EXPECT_EQ(prefs.GetInt("HighScores", -1), finalScores) << first;
+    }
+    EXPECT_TRUE(won) << "the greedy bot won none of the first levels";
+}

@@ -4,6 +4,7 @@
 
 #include "engine/core/Preferences.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/GameSettings.h"
 #include "game/level/MultiplierZone.h"
 #include "support/TestGame.h"
 
@@ -89,17 +90,22 @@ TEST(LevelEnd, LevelIndexAdvancesAndWrapsAfterTheLastPattern) {
     }
 }
 
-TEST(LevelEnd, VictoryIsSavedAtTheEndOfItsSequence) {
+// The win is saved the moment it is decided, and everything again at the end of the sequence.
+TEST(LevelEnd, VictoryIsSavedWhenDecidedAndAtTheEndOfItsSequence) {
     TestGame game;
     StartLevel(game);
     GameManager& flow = game.gameManager();
     flow.scores = 17;
     flow.multiplier = 2.4f;
     flow.FinishWithVictory();
+    EXPECT_EQ(StoredFile(game).FindInt("HighScores"), 40);
+    EXPECT_EQ(StoredFile(game).FindInt("LevelIndex"), 1);
+    game::GameSettings::instance->inputSensitivity = 1.5f;
     game.GameSeconds(4.9f);
-    EXPECT_FALSE(StoredFile(game).HasKey("HighScores"));
+    EXPECT_NE(StoredFile(game).FindFloat("InputSens"), 1.5f);
     game.GameSeconds(0.2f);
     const engine::Preferences stored = StoredFile(game);
+    EXPECT_EQ(stored.FindFloat("InputSens"), 1.5f);
     EXPECT_EQ(stored.FindInt("HighScores"), 40);
     EXPECT_EQ(stored.FindInt("LevelIndex"), 1);
 }
@@ -115,7 +121,7 @@ TEST(LevelEnd, QuittingDuringTheVictorySequenceStillSavesTheProgress) {
     EXPECT_EQ(StoredFile(game).FindInt("LevelIndex"), 1);
 }
 
-TEST(LevelEnd, StartingAgainDuringTheVictorySequenceSavesNothing) {
+TEST(LevelEnd, StartingAgainDuringTheVictorySequenceKeepsTheWin) {
     TestGame game;
     StartLevel(game);
     game.gameManager().scores = 5;
@@ -123,7 +129,8 @@ TEST(LevelEnd, StartingAgainDuringTheVictorySequenceSavesNothing) {
     game.GameSeconds(2);
     game.gameManager().StartGame();
     game.GameSeconds(6);
-    EXPECT_FALSE(StoredFile(game).HasKey("LevelIndex"));
+    EXPECT_EQ(StoredFile(game).FindInt("LevelIndex"), 1);
+    EXPECT_EQ(StoredFile(game).FindInt("HighScores"), 5);
 }
 
 TEST(LevelEnd, DefeatSavesNothingAndOnlyTheFirstCauseCounts) {

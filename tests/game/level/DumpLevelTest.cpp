@@ -1,11 +1,13 @@
-// The --dump-level tool, spawned as a level designer runs it.
+// The level designer's tools --dump-level and --check-levels, spawned as a designer runs them.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
 #include <fstream>
 #include <sstream>
 
@@ -48,11 +50,17 @@ protected:
         if (!folder.empty()) testing_support::RemoveFolder(folder);
     }
 
-    // The program with the source assets, a data folder of its own and `arguments`.
-    Run Dump(const std::vector<std::string>& arguments) {
+    Run Dump(const std::vector<std::string>& arguments) { return Spawn("--dump-level", arguments); }
+    Run Check(const std::vector<std::string>& arguments) { return Spawn("--check-levels", arguments); }
+
+    // The program running `tool` with the source assets (unless `arguments` name others), a data
+    // folder of its own and `arguments`.
+    Run Spawn(const std::string& tool, const std::vector<std::string>& arguments) {
         const std::string assets = testing_support::SourceAssetsFolder();
-        std::vector<std::string> argv = {ProgramPath(), "--headless", "--dump-level", "--data-dir", folder + "/data",
-                                         "--scene", assets + "/scene.toml", "--levels", assets + "/levels.toml"};
+        std::vector<std::string> argv = {ProgramPath(), "--headless", tool, "--data-dir", folder + "/data"};
+        for (const char* file : {"--scene", "--levels"})
+            if (std::find(arguments.begin(), arguments.end(), file) == arguments.end())
+                argv.insert(argv.end(), {file, assets + (file == std::string("--scene") ? "/scene.toml" : "/levels.toml")});
         argv.insert(argv.end(), arguments.begin(), arguments.end());
         std::vector<char*> raw;
         for (std::string& a : argv) raw.push_back(a.data());
@@ -171,5 +179,57 @@ TEST_F(DumpLevel, LevelIndexAndPatternKind) {
         const json doc = json::parse(run.out);
         EXPECT_EQ(doc["zones"].size(), c.zones);
         EXPECT_EQ(doc["objects"].back()["kind"], "MultiplierZone");
+    }
+}
+
+// Without --seed every launch draws its own level, from a seed it names, so that one can be
+// played again.
+TEST_F(DumpLevel, EveryLaunchWithoutASeedBuildsANewLevel) {
+    std::set<std::string> layouts;
+    std::set<std::uint64_t> seeds;
+    json last;
+    for (int launch = 0; launch < 3; ++launch) {
+        const Run run = Dump({"--level-index", "2"});
+        ASSERT_EQ(run.status, 0) << run.errors;
+        last = json::parse(run.out);
+        seeds.insert(last["seed"].get<std::uint64_t>());
+        layouts.insert(last["startColor"].dump() + last["objects"].dump());
+    }
+    EXPECT_EQ(seeds.size(), 3u);
+    EXPECT_EQ(layouts.size(), 3u) << "start colours and layouts differ";
+    const Run again = Dump({"--level-index", "2", "--seed", std::to_string(last["seed"].get<std::uint64_t>())});
+    EXPECT_EQ(json::parse(again.out), last) << "the named seed builds that level again";
+}
+
+// A level whose walls cover the whole road cannot be mended by spacing: the checker names the
+// level, the seed, the zones and where along the road.
+TEST_F(DumpLevel, CheckLevelsPassesTheAuthoredLevelsAndNamesABlockedOne) {
+    const Run passed = Check({"--pattern", "prebuilt", "--levels-from", "2", "--levels-to", "4", "--seeds", "2"});
+    EXPECT_EQ(passed.status, 0) << passed.out << passed.errors;
+    EXPECT_NE(passed.out.find("6 level(s)"), std::string::npos) << passed.out;
+    EXPECT_EQ(std::count(passed.out.begin(), passed.out.end(), '\n'), 1) << "one summary line";
+
+    std::string scene = ReadFile(testing_support::SourceAssetsFolder() + "/scene.toml");
+    const std::string wall = "wallSize = [";
+    scene.replace(scene.find(wall), scene.find(']', scene.find(wall)) - scene.find(wall) + 1, "wallSize = [9.0, 1.6, 0.5]");
+    std::ofstream(folder + "/scene.toml") << scene;
+    std::ofstream(folder + "/levels.toml")
+        << "usedPatternType = \"TestPattern\"\ntestBuildPattern = [\"OneRow\", \"SomeWalls\"]\nbuildPatterns = [[]]\n";
+    const Run blocked = Check({"--scene", folder + "/scene.toml", "--levels", folder + "/levels.toml", "--seed", "5"});
+    EXPECT_EQ(blocked.status, 1) << blocked.out << blocked.errors;
+    for (const char* part : {"level index 0", "seed 5", "zones 1 SomeWalls", "z "})
+        EXPECT_NE(blocked.out.find(part), std::string::npos) << part << " in " << blocked.out;
+
+    for (const std::vector<std::string>& wrong : std::vector<std::vector<std::string>>{
+             {"--level-index", "1", "--levels-from", "0", "--levels-to", "2"},
+             {"--levels-from", "3"},
+             {"--levels-from", "3", "--levels-to", "1"},
+             {"--seeds", "0"},
+             {"--pattern", "prebuilt", "--level-index", "999"},
+             {"--balance"},
+         }) {
+        const Run run = Check(wrong);
+        EXPECT_EQ(run.status, 2) << wrong.front() << ": " << run.out << run.errors;
+        EXPECT_NE(run.errors.find("huehauler: "), std::string::npos);
     }
 }

@@ -144,8 +144,10 @@ TEST(Level, SawGapDependsOnTheZoneBefore) {
     const struct {
         const char* before;
         int minGap, maxGap;
+        bool afterObstacle;  // the saw joins a run and may be moved on to leave a way through
     } cases[] = {
-        {"ColorChanger", 5, 5}, {"SomeWalls", 5, 5}, {"Saw", 5, 5}, {"OneRow", 2, 4}, {"FourRows", 2, 4}, {"SinCurve", 2, 4},
+        {"ColorChanger", 5, 5, false}, {"SomeWalls", 5, 5, true}, {"Saw", 5, 5, true},
+        {"OneRow", 2, 4, false},       {"FourRows", 2, 4, false}, {"SinCurve", 2, 4, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.before);
@@ -156,20 +158,22 @@ TEST(Level, SawGapDependsOnTheZoneBefore) {
             BuildNext(s);
             const ZoneBuild build = BuildNext(s);
             const auto* saw = build.Of<game::Saw>().at(0);
-            const float rawGap = At(saw).z - build.cursorBefore;
-            const float gap = std::round(rawGap);
-            EXPECT_NEAR(rawGap, gap, 1e-3f) << "a whole number of units";
+            const float gap = At(saw).z - build.cursorBefore;
+            const float step = c.afterObstacle ? game::Level::kClearanceStep : 1.0f;
+            EXPECT_NEAR(gap / step, std::round(gap / step), 1e-3f) << "whole steps: " << gap;
             EXPECT_EQ(At(saw).x, 0);
             EXPECT_EQ(build.cursorAfter, At(saw).z);
-            EXPECT_GE(gap, c.minGap);
-            EXPECT_LE(gap, c.maxGap);
+            EXPECT_GE(gap, c.minGap - 1e-3f);
+            if (!c.afterObstacle) EXPECT_LE(gap, c.maxGap + 1e-3f);
             EXPECT_EQ(saw->state, game::Saw::State::Strafing);
             EXPECT_GE(saw->TimeOffset(), 0);
             EXPECT_LE(saw->TimeOffset(), 5);
-            gaps.insert(gap);
+            gaps.insert(std::round(gap * 4) / 4);
         }
         if (c.minGap != c.maxGap) {
             EXPECT_EQ(gaps.size(), 3u) << "2, 3 and 4 all occur";
+        } else {
+            EXPECT_EQ(*gaps.begin(), static_cast<float>(c.minGap)) << "the rule's gap where it leaves a way through";
         }
     }
 }
@@ -192,8 +196,10 @@ TEST(Level, WallsAlternateSidesAcrossZonesAndLevels) {
             EXPECT_LE(std::fabs(p.x), 2.0f);
             EXPECT_EQ(p.y, 0);
             if (previousZ > 0) {
+                // 5 within a zone, 3 to the next zone's first, more where that leaves no way through.
                 const float gap = p.z - previousZ;
-                EXPECT_TRUE(std::fabs(gap - 5) < 1e-4f || std::fabs(gap - 3) < 1e-4f) << gap;
+                EXPECT_GE(gap, 3 - 1e-4f);
+                EXPECT_NEAR(gap * 4, std::round(gap * 4), 1e-3f) << gap;
             }
             previousZ = p.z;
             xs.push_back(p.x);

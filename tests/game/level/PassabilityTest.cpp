@@ -1,0 +1,126 @@
+// Runs of walls and saws: which ones close the road for the authored truck, and how the level
+// builder places its obstacles so that none does.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "LevelZoneSteps.h"
+#include "game/devtools/LevelChecker.h"
+#include "game/level/Saw.h"
+#include "game/level/Wall.h"
+
+using namespace level_testing;
+using game::PlacedObstacle;
+using Kind = game::PlacedObstacle::Kind;
+
+namespace {
+
+PlacedObstacle WallAt(float x, float z) { return {Kind::Wall, x, z, 0}; }
+PlacedObstacle SawAt(float z, float timeOffset) { return {Kind::Saw, 0, z, timeOffset}; }
+
+// What the builder placed, kind by kind, with the draws that decide each obstacle.
+struct Draws {
+    std::vector<Kind> kinds;
+    std::vector<float> xs, timeOffsets, zs;
+};
+
+Draws ObstaclesOf(LevelScene& s) {
+    Draws d;
+    for (const game::Level::Obstacle& o : s.level().obstacles) {
+        d.kinds.push_back(o.placed.kind);
+        d.xs.push_back(o.placed.x);
+        d.timeOffsets.push_back(o.placed.timeOffset);
+        d.zs.push_back(o.placed.z);
+    }
+    return d;
+}
+
+}  // namespace
+
+TEST(Passability, TheClosingShapesBlockAndTheirRoomierFormsPass) {
+    LevelScene s;
+    const game::Passability& passability = *s.level().passability;
+    const struct {
+        const char* shape;
+        std::vector<PlacedObstacle> run;
+        bool blocked;
+    } cases[] = {
+        {"a wall zone 3 after a saw", {SawAt(100, 0), WallAt(1, 103)}, true},
+        {"the same wall zone 8 after the saw", {SawAt(100, 0), WallAt(1, 108)}, false},
+        {"a wall zone 3 after the last wall of another", {WallAt(1, 100), WallAt(-1, 103)}, true},
+        {"alternating walls near the centre 5 apart", {WallAt(0.95f, 100), WallAt(-0.95f, 105)}, true},
+        {"alternating walls near the centre 7 apart", {WallAt(0.95f, 100), WallAt(-0.95f, 107)}, false},
+        {"alternating walls close to the centre, passed on one side", {WallAt(0.5f, 100), WallAt(-0.5f, 105)}, false},
+        {"alternating walls far out, passed in the middle", {WallAt(2, 100), WallAt(-2, 105), WallAt(2, 110)}, false},
+        {"one saw", {SawAt(100, 3)}, false},
+        {"two saws 5 apart", {SawAt(100, 0), SawAt(105, 3)}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shape);
+        const std::optional<game::Blockage> blockage = passability.FindBlockage(c.run);
+        EXPECT_EQ(blockage.has_value(), c.blocked);
+        if (blockage) {
+            EXPECT_GE(blockage->speed, passability.truck().minSpeed);
+            EXPECT_LE(blockage->speed, passability.truck().maxSpeed);
+        }
+    }
+    // The walls near the centre only close the road for a fast truck.
+    const auto nearCentre = passability.FindBlockage(std::vector{WallAt(0.95f, 100), WallAt(-0.95f, 105)});
+    ASSERT_TRUE(nearCentre);
+    EXPECT_GT(nearCentre->speed, 8);
+}
+
+TEST(Passability, RunsSplitWhereTheTruckCanCrossTheWholeRoad) {
+    LevelScene s;
+    const game::Passability& passability = *s.level().passability;
+    const float reachDepth = passability.ReachAlongRoad(WallAt(0, 0)).second - passability.ReachAlongRoad(WallAt(0, 0)).first;
+    const float apart = reachDepth + passability.RunGap() + 0.5f;
+    const std::vector<PlacedObstacle> obstacles = {WallAt(1, 100), WallAt(-1, 105), WallAt(1, 105 + apart), SawAt(105 + 2 * apart, 0)};
+    const auto runs = passability.Runs(obstacles);
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[0], (std::pair<std::size_t, std::size_t>{0, 2}));
+    EXPECT_EQ(runs[1], (std::pair<std::size_t, std::size_t>{2, 3}));
+    EXPECT_EQ(runs[2], (std::pair<std::size_t, std::size_t>{3, 4}));
+}
+
+// The closing shapes, built by the level builder: each obstacle that would close the road is
+// moved on by the least whole number of clearance steps that leaves a way through, and only
+// then; the sequence, the sides and every random draw stay as they were.
+TEST(Level, ObstaclesAreMovedOnJustEnoughToLeaveAWayThrough) {
+    int moved = 0;
+    for (const char* zones : {"\"Saw\", \"SomeWalls\"", "\"SomeWalls\", \"SomeWalls\"", "\"SomeWalls\", \"Saw\", \"SomeWalls\""}) {
+        for (std::uint64_t seed = 1; seed <= 8; ++seed) {
+            SCOPED_TRACE(std::string(zones) + " seed " + std::to_string(seed));
+            LevelScene mended(AfterFiller(zones), {}, seed);
+            mended.Prepare();
+            mended.BuildToFinish();
+            const game::LevelCheck check = game::CheckLevel(mended.level());
+            EXPECT_FALSE(check.blocked) << check.blocked->zones.front();
+            EXPECT_GE(check.runs, 1);
+
+            LevelScene asDrawn(AfterFiller(zones), {}, seed);
+            asDrawn.level().passability.reset();
+            asDrawn.Prepare();
+            asDrawn.BuildToFinish();
+            const Draws a = ObstaclesOf(mended), b = ObstaclesOf(asDrawn);
+            ASSERT_EQ(a.kinds, b.kinds);
+            EXPECT_EQ(a.xs, b.xs) << "the walls' draws and sides";
+            EXPECT_EQ(a.timeOffsets, b.timeOffsets);
+
+            const game::Passability& passability = *mended.level().passability;
+            for (std::size_t i = 1; i < a.zs.size(); ++i) {
+                const float extra = (a.zs[i] - a.zs[i - 1]) - (b.zs[i] - b.zs[i - 1]);
+                EXPECT_GE(extra, -1e-3f);
+                EXPECT_NEAR(extra / game::Level::kClearanceStep, std::round(extra / game::Level::kClearanceStep), 1e-2f);
+                if (extra < 1e-3f) continue;
+                ++moved;
+                // One step less and the run up to this obstacle closes the road.
+                std::vector<PlacedObstacle> run;
+                for (std::size_t j = 0; j <= i; ++j) run.push_back(mended.level().obstacles[j].placed);
+                run.back().z -= game::Level::kClearanceStep;
+                EXPECT_TRUE(passability.FindBlockage(run)) << "obstacle " << i << " moved " << extra;
+            }
+        }
+    }
+    EXPECT_GT(moved, 4) << "the shapes close the road often enough to show the mend";
+}
