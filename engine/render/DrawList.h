@@ -7,7 +7,8 @@
 // which every vertex carries its part's instance, drawn once per texture and shading (and once
 // for all their shadows) by the same shaders. See-through things (blended meshes, sprites,
 // particle systems) are sorted far to near and merged where neighbours match; all world text is
-// one batch. The GL renderer only uploads and submits.
+// one batch, or two when some labels are drawn on top of everything. The GL renderer only
+// uploads and submits.
 #pragma once
 
 #include <cstdint>
@@ -30,7 +31,7 @@ public:
     // Laid out as the vertex shader's per-instance attributes.
     struct Instance {
         Vec4 model[4];   // columns of the model matrix
-        Vec4 normal[3];  // columns of the normal matrix; w: smoothness, fogged (0/1), receives shadows (0/1)
+        Vec4 normal[3];  // columns of the normal matrix; w: smoothness (text: edge shift), fogged (0/1), receives shadows (0/1)
         Vec4 color;
         Vec4 uvTransform;  // offset xy, scale zw
     };
@@ -74,6 +75,7 @@ public:
     std::vector<Batch> opaque;
     std::vector<Batch> shadowCasters;
     std::vector<Batch> text;
+    std::vector<Batch> textOnTop;  // labels drawn last, over everything, without a depth test
     std::vector<Batch> transparent;
     std::vector<MergedVertex> mergedVertices;
     std::vector<Instance> mergedInstances;  // one per merged vertex
@@ -92,6 +94,7 @@ private:
     void AppendPart(const Mesh& mesh, const Instance& instance, std::vector<std::uint32_t>& indices,
                     std::vector<std::uint32_t>* shadowIndices);
     void BuildText(const RenderList& list, const Camera& camera, const Resources& resources);
+    void BuildTextBatch(const RenderList& list, const Camera& camera, const Resources& resources, bool onTop);
     void BuildTransparent(const RenderList& list, const Camera& camera, const Resources& resources);
 
     std::vector<Instance> scratch;
