@@ -10,6 +10,9 @@
 #include "game/effects/SoundManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameSettings.h"
+#include "game/ui/InGameUI.h"
+#include "game/ui/SteerHint.h"
+#include "game/ui/UI.h"
 
 namespace game {
 namespace {
@@ -60,6 +63,7 @@ void SaveLoadManager::Load() {
     settings.inputSensitivity = ReadFloat(prefs, kInputSens, 1.0f);
     CameraHolder::instance->smoothCamera = ReadFlag(prefs, kSmoothCamera, false);
     settings.colorSymbols = ReadFlag(prefs, kColorSymbols, false);
+    UI::inGameUI->steerHint->dismissed = ReadFlag(prefs, kSteerHintShown, false);
     flow.levelIndex = ReadInt(prefs, kLevelIndex);
     flow.highScores = ReadInt(prefs, kHighScores);
 }
@@ -76,6 +80,7 @@ void SaveLoadManager::Save() {
     prefs.SetFloat(kInputSens, settings.inputSensitivity);
     prefs.SetInt(kSmoothCamera, Flag(CameraHolder::instance->smoothCamera));
     prefs.SetInt(kColorSymbols, Flag(settings.colorSymbols));
+    prefs.SetInt(kSteerHintShown, Flag(UI::inGameUI->steerHint->dismissed));
     prefs.SetInt(kLevelIndex, flow.levelIndex);
     prefs.SetInt(kHighScores, flow.highScores);
     prefs.Save();
