@@ -67,6 +67,7 @@ void DrawList::Build(const RenderList& list, const Camera& camera, const Resourc
     shadowCasters.clear();
     decals.clear();
     text.clear();
+    textOnTop.clear();
     transparent.clear();
     mergedVertices.clear();
     mergedInstances.clear();
@@ -205,10 +206,15 @@ void DrawList::BuildDecals(const RenderList& list) {
 
 void DrawList::BuildText(const RenderList& list, const Camera& camera, const Resources& res) {
     if (list.labels.empty() || !res.fonts || !res.atlas) return;
+    for (const bool onTop : {false, true}) BuildTextBatch(list, camera, res, onTop);
+}
+
+void DrawList::BuildTextBatch(const RenderList& list, const Camera& camera, const Resources& res, bool onTop) {
     Batch b{res.quad, res.atlas->texture().get(), Batch::Mode::Text, Material::Blend::Transparent, false,
             instances.size(), 0};
     const Quat cameraRotation = camera.transform().rotation();
     for (const TextLabel3D* label : list.labels) {
+        if (label->onTop != onTop) continue;
         glyphs.clear();
         const auto column = static_cast<int>(label->alignment) % 3;
         const float wrap = label->wrapWidth > 0 ? label->wrapWidth : 0;
@@ -218,17 +224,28 @@ void DrawList::BuildText(const RenderList& list, const Camera& camera, const Res
                           label->alignment, wrap > 0, glyphs);
         const Transform& t = label->transform();
         const Mat4 model = label->billboard ? Trs(t.position(), cameraRotation, t.lossyScale()) : t.localToWorld();
-        for (const TextLayout::PlacedGlyph& g : glyphs) {
-            // Layout space is y down, the label's plane y up.
-            const Vec3 centre{g.quad.x + g.quad.width * 0.5f, -(g.quad.y + g.quad.height * 0.5f), 0};
-            const Mat4 glyphModel = glm::scale(glm::translate(model, centre), Vec3(g.quad.width, g.quad.height, 1));
-            // The shader flips v (mesh uv has its origin at the bottom), the atlas is y down.
-            const Vec4 uv{g.uv.x, 1 - (g.uv.y + g.uv.height), g.uv.width, g.uv.height};
-            instances.push_back(MakeInstance(glyphModel, label->color, uv, 0, true, false));
-            ++b.count;
+        // The text shader reads the edge shift from the smoothness slot: 0 for the letters, more
+        // for their rim, which goes first so every letter lies over every rim.
+        const auto placeGlyphs = [&](Color color, float edgeShift) {
+            for (const TextLayout::PlacedGlyph& g : glyphs) {
+                // Layout space is y down, the label's plane y up.
+                const Vec3 centre{g.quad.x + g.quad.width * 0.5f, -(g.quad.y + g.quad.height * 0.5f), 0};
+                const Mat4 glyphModel =
+                    glm::scale(glm::translate(model, centre), Vec3(g.quad.width, g.quad.height, 1));
+                // The shader flips v (mesh uv has its origin at the bottom), the atlas is y down.
+                const Vec4 uv{g.uv.x, 1 - (g.uv.y + g.uv.height), g.uv.width, g.uv.height};
+                instances.push_back(MakeInstance(glyphModel, color, uv, edgeShift, true, false));
+                ++b.count;
+            }
+        };
+        if (label->outlineWidth > 0) {
+            const Color rim = label->outlineColor;
+            placeGlyphs({rim.r, rim.g, rim.b, rim.a * label->color.a},
+                        FontAtlas::OutlineThresholdShift(label->outlineWidth, label->size));
         }
+        placeGlyphs(label->color, 0);
     }
-    if (b.count) text.push_back(b);
+    if (b.count) (onTop ? textOnTop : text).push_back(b);
 }
 
 void DrawList::BuildTransparent(const RenderList& list, const Camera& camera, const Resources& res) {

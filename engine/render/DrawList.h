@@ -8,7 +8,8 @@
 // for all their shadows) by the same shaders. See-through things (blended meshes, sprites,
 // particle systems) are sorted far to near and merged where neighbours match; decals, which lie
 // on opaque surfaces without overlapping, are batched by mesh and texture unsorted; all world
-// text is one batch. The GL renderer only uploads and submits.
+// text is one batch, or two when some labels are drawn on top of everything. The GL renderer
+// only uploads and submits.
 #pragma once
 
 #include <cstdint>
@@ -33,7 +34,7 @@ public:
     // Laid out as the vertex shader's per-instance attributes.
     struct Instance {
         Vec4 model[4];   // columns of the model matrix
-        Vec4 normal[3];  // columns of the normal matrix; w: smoothness, fogged (0/1), receives shadows (0/1)
+        Vec4 normal[3];  // columns of the normal matrix; w: smoothness (text: edge shift), fogged (0/1), receives shadows (0/1)
         Vec4 color;
         Vec4 uvTransform;  // offset xy, scale zw
     };
@@ -77,6 +78,7 @@ public:
     std::vector<Batch> shadowCasters;
     std::vector<Batch> decals;
     std::vector<Batch> text;
+    std::vector<Batch> textOnTop;  // labels drawn last, over everything, without a depth test
     std::vector<Batch> transparent;
     std::vector<MergedVertex> mergedVertices;
     std::vector<Instance> mergedInstances;  // one per merged vertex
@@ -98,6 +100,7 @@ private:
     void GatherItems(const RenderList& list, Material::Blend blend);
     void BuildDecals(const RenderList& list);
     void BuildText(const RenderList& list, const Camera& camera, const Resources& resources);
+    void BuildTextBatch(const RenderList& list, const Camera& camera, const Resources& resources, bool onTop);
     void BuildTransparent(const RenderList& list, const Camera& camera, const Resources& resources);
 
     // Kept between frames, as every list here, so a frame only clears them and allocates nothing.

@@ -10,6 +10,14 @@ FontAtlas::FontAtlas(int width, int height) : texture_(std::make_shared<Texture>
     texture_->SetFilter(Texture::Filter::Bilinear);
 }
 
+float FontAtlas::OutlineThresholdShift(float outline, float size) {
+    if (outline <= 0 || size <= 0) return 0;
+    // One baked pixel is 128 / kSpread steps of 255; the edge sits at 128, so a shift of almost
+    // 0.5 reaches the end of the spread.
+    const float bakedPixels = outline * kBakeSize / size;
+    return std::min(bakedPixels * (128.0f / kSpread) / 255.0f, 0.45f);
+}
+
 // Shelf packing: glyphs go left to right along a shelf as tall as its tallest glyph; a glyph
 // that does not fit opens the next shelf below.
 bool FontAtlas::Reserve(int w, int h, Rect& where) {

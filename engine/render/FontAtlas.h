@@ -27,6 +27,10 @@ public:
 
     explicit FontAtlas(int width = 1024, int height = 512);
 
+    // How far the edge threshold of a glyph drawn `size` tall moves in the baked distance (0..1,
+    // edge at 0.5) to grow it by `outline` in the same units as size; the baked spread bounds it.
+    static float OutlineThresholdShift(float outline, float size);
+
     // The glyph of `codepoint` in `font`, baked into the texture when first asked for. A full
     // atlas grows taller (up to 4096 rows); past that, new glyphs come back empty.
     const Glyph& Find(const Font& font, char32_t codepoint);

@@ -48,9 +48,11 @@ void main() {
     } else if (vShape.w < 1.5) {
         c *= texture(uImage, vUv);
     } else {
+        // Text; an outline pass (mode 3) moves the edge outward by the shift in vShape.x.
+        float edge = vShape.w < 2.5 ? 0.5 : 0.5 - vShape.x;
         float s = texture(uFont, vUv).a;
         float w = max(fwidth(s) * 0.75, 0.002);
-        c.a *= smoothstep(0.5 - w, 0.5 + w, s);
+        c.a *= smoothstep(edge - w, edge + w, s);
     }
     fragColor = c;
 }
@@ -128,6 +130,19 @@ void GlPainter2D::DrawText(const Rect& rect, std::string_view text, float pixelS
     glyphs.clear();
     TextLayout::Place(fonts.Get(weight), atlas, text, pixelSize, rect, align, wrap, glyphs);
     for (const TextLayout::PlacedGlyph& g : glyphs) Quad(g.quad, g.uv, color, 0, 2);
+}
+
+void GlPainter2D::DrawTextOutline(const Rect& rect, std::string_view text, float pixelSize, Color color,
+                                  TextAlign align, bool wrap, float outlinePixels) {
+    if (color.a <= 0 || outlinePixels <= 0) return;
+    glyphs.clear();
+    TextLayout::Place(fonts.Get(weight), atlas, text, pixelSize, rect, align, wrap, glyphs);
+    const float shift = FontAtlas::OutlineThresholdShift(outlinePixels, pixelSize);
+    for (const TextLayout::PlacedGlyph& g : glyphs) {
+        Quad(g.quad, g.uv, color, 0, 3);
+        // The rim's shift rides in the half-width slot, which text does not use.
+        for (std::size_t i = vertices.size() - 6; i < vertices.size(); ++i) vertices[i].halfW = shift;
+    }
 }
 
 Vec2 GlPainter2D::MeasureText(std::string_view text, float pixelSize, float wrapWidth) const {

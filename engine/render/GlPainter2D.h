@@ -35,6 +35,8 @@ public:
     void DrawImage(const Rect& rect, const Texture* texture, Color tint, const Rect& uv = {0, 0, 1, 1}) override;
     void DrawText(const Rect& rect, std::string_view text, float pixelSize, Color color, TextAlign align,
                   bool wrap) override;
+    void DrawTextOutline(const Rect& rect, std::string_view text, float pixelSize, Color color, TextAlign align,
+                         bool wrap, float outlinePixels) override;
     Vec2 MeasureText(std::string_view text, float pixelSize, float wrapWidth) const override;
     void SetFontWeight(FontWeight w) override { weight = w; }
 
@@ -44,7 +46,7 @@ private:
         float r, g, b, a;
         float localX, localY;        // from the rectangle's centre, pixels
         float halfW, halfH, radius;  // of the rectangle, pixels
-        float mode;                  // 0 fill, 1 image, 2 text
+        float mode;                  // 0 fill, 1 image, 2 text, 3 text outline (halfW: its shift)
     };
     GlPainter2D(const FontSet& fonts, FontAtlas& atlas, GpuResources& gpu, int& drawCounter)
         : fonts(fonts), atlas(atlas), gpu(gpu), drawCounter(drawCounter) {}

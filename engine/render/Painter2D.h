@@ -40,6 +40,11 @@ public:
     // when `wrap`, otherwise runs past it. Understands no markup.
     virtual void DrawText(const Rect& rect, std::string_view text, float pixelSize, Color color,
                           TextAlign align, bool wrap) = 0;
+    // The rim of the same text: its glyphs grown by `outlinePixels` (up to about a tenth of the
+    // line height), to be drawn under the text itself so the two read as outlined letters. A
+    // painter that cannot draw rims draws nothing.
+    virtual void DrawTextOutline(const Rect& /*rect*/, std::string_view /*text*/, float /*pixelSize*/,
+                                 Color /*color*/, TextAlign /*align*/, bool /*wrap*/, float /*outlinePixels*/) {}
     // Size in pixels the text would take; wrapWidth <= 0 means no wrapping.
     virtual Vec2 MeasureText(std::string_view text, float pixelSize, float wrapWidth) const = 0;
     // The weight of later DrawText and MeasureText calls; a painter starts each frame Regular.

@@ -35,13 +35,20 @@ void RecordingPainter::DrawText(const Rect& rect, std::string_view text, float p
     calls_.push_back(std::move(c));
 }
 
+void RecordingPainter::DrawTextOutline(const Rect& rect, std::string_view text, float pixelSize, Color color,
+                                       TextAlign align, bool wrap, float outlinePixels) {
+    DrawText(rect, text, pixelSize, color, align, wrap);
+    calls_.back().kind = Kind::TextOutline;
+    calls_.back().outlinePixels = outlinePixels;
+}
+
 Vec2 RecordingPainter::MeasureText(std::string_view text, float pixelSize, float wrapWidth) const {
     return fonts->Get(weight).Measure(text, pixelSize, wrapWidth);
 }
 
-const RecordingPainter::Call* RecordingPainter::FindText(std::string_view text) const {
+const RecordingPainter::Call* RecordingPainter::FindText(std::string_view text, Kind kind) const {
     for (const Call& c : calls_)
-        if (c.kind == Kind::Text && c.text == text) return &c;
+        if (c.kind == kind && c.text == text) return &c;
     return nullptr;
 }
 

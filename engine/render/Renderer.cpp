@@ -255,6 +255,12 @@ void Renderer::RenderView(const RenderList& list, const Camera& camera, unsigned
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         drawLit(b);
     }
+    if (!drawList->textOnTop.empty()) {
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDisable(GL_DEPTH_TEST);
+        for (const Batch& b : drawList->textOnTop) drawLit(b);
+        glEnable(GL_DEPTH_TEST);
+    }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);

@@ -83,9 +83,11 @@ void main() {
     vec4 base = texel * vColor;
     vec3 color = base.rgb;
     if (uMode == 2) {
+        // Text has no smoothness: that slot moves the edge outward for a label's rim.
+        float edge = 0.5 - vParams.x;
         float d = texel.a;
         float w = max(fwidth(d) * 0.75, 0.002);
-        base = vec4(vColor.rgb, vColor.a * smoothstep(0.5 - w, 0.5 + w, d));
+        base = vec4(vColor.rgb, vColor.a * smoothstep(edge - w, edge + w, d));
         color = base.rgb;
     } else if (uMode == 0) {
         vec3 n = normalize(vNormal);

@@ -20,6 +20,11 @@ public:
     FontWeight weight = FontWeight::Bold;
     float wrapWidth = 0;             // world units; <= 0: no wrapping
     bool billboard = false;          // turn to face the camera
+    bool onTop = false;              // drawn over everything else, never hidden behind the scene
+    // > 0: a rim of outlineColor this wide (world units, up to about a tenth of size) around
+    // every letter; it fades with color's alpha.
+    float outlineWidth = 0;
+    Color outlineColor = Color::Black();
 
     void Collect(RenderList& list) override;
 };

@@ -24,7 +24,14 @@ void TextLabel::Draw(Painter2D& painter, const Rect& pixelRect, Vec2 pixelsPerUn
     // leave the painter Regular, as the next label expects.
     if (bold) painter.SetFontWeight(FontWeight::Bold);
     const float size = FittedPixelSize(painter, pixelRect, pixelsPerUnit.y);
-    painter.DrawText(pixelRect, text, size, DrawColor(alpha), alignment, wrap);
+    const Color fill = DrawColor(alpha);
+    if (outlineWidth > 0) {
+        // Scaled with the fitted size, so a shrunk label keeps its proportions.
+        const float rim = outlineWidth * size / fontSize;
+        const Color rimColor{outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a * fill.a};
+        painter.DrawTextOutline(pixelRect, text, size, rimColor, alignment, wrap, rim);
+    }
+    painter.DrawText(pixelRect, text, size, fill, alignment, wrap);
     if (bold) painter.SetFontWeight(FontWeight::Regular);
 }
 

@@ -17,6 +17,10 @@ public:
     bool bold = false;
     // > 0: a text too wide (or, wrapping, too tall) for the rect shrinks, down to this size.
     float minFontSize = 0;  // reference pixels
+    // > 0: a rim of outlineColor this wide (reference pixels) around every letter, so the text
+    // reads over any background; it fades with the text's own alpha.
+    float outlineWidth = 0;
+    Color outlineColor = Color::Black();
 
     // Labels do not catch presses unless asked to, so text laid over a control or over the
     // game never swallows a touch meant for what lies under it.

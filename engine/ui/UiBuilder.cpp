@@ -78,12 +78,15 @@ engine::Toggle& UiBuilder::Toggle(GameObject& parent, std::string name, const An
 }
 
 engine::Toggle& UiBuilder::Switch(GameObject& parent, std::string name, const Anchors& anchors, Color track,
-                                  Color knob, bool isOn) {
+                                  Color knob, bool isOn, Color onTrack) {
     const float height = anchors.size.y;
     engine::Image& background = Panel(parent, std::move(name), anchors, track, height / 2);
+    // Under the knob, so the knob stays on top of the colour it switches on.
+    engine::Image& onFill = Panel(background.gameObject(), "On", Anchors::Fill(), onTrack, height / 2);
     engine::Image& thumb = Panel(background.gameObject(), "Knob", Bar(height), knob, height / 2);
     auto& toggle = background.gameObject().AddComponent<engine::Toggle>();
     toggle.targetGraphic = &background;
+    toggle.graphic = &onFill;
     toggle.knob = thumb.gameObject().GetComponent<RectTransform>();
     toggle.SetIsOnWithoutNotify(isOn);
     return toggle;

@@ -51,9 +51,10 @@ public:
     engine::Toggle& Toggle(GameObject& parent, std::string name, const Anchors& anchors, Color box, Color check,
                            bool isOn, float inset = 10);
     // A rounded track with a round knob at its left end while off and at its right end while
-    // on; the knob is as wide as anchors.size.y, so give the track a fixed height.
+    // on, the track filled with `onTrack` while on (child "On"); the knob is as wide as
+    // anchors.size.y, so give the track a fixed height.
     engine::Toggle& Switch(GameObject& parent, std::string name, const Anchors& anchors, Color track, Color knob,
-                           bool isOn);
+                           bool isOn, Color onTrack);
     // A rounded left-to-right slider: the track, a fill from its left end to the value and a
     // round handle centred on the value (children "Fill" and "Handle"); the handle is as wide
     // as anchors.size.y, so give the track a fixed height.

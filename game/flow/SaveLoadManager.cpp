@@ -15,7 +15,10 @@
 #include "game/effects/SoundManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameSettings.h"
+#include "game/ui/InGameUI.h"
 #include "game/ui/SettingsScreen.h"
+#include "game/ui/SteerHint.h"
+#include "game/ui/UI.h"
 
 namespace game {
 namespace {
@@ -98,17 +101,10 @@ void SaveLoadManager::Load() {
     SoundManager& sound = *SoundManager::instance;
     GameSettings& settings = *GameSettings::instance;
     GameManager& flow = *GameManager::instance;
-    StoredValues stored(prefs);
-    sound.musicEnabled = stored.Flag(kMusic, true);
-    sound.soundsEnabled = stored.Flag(kSounds, true);
-    sound.musicAS->SetVolume(stored.Float(kMusicVolume, 1.0f));
-    settings.vibrationAllowed = stored.Flag(kVibration, true);
-    settings.inputSensitivity = WithinSliderRange(stored.Float(kInputSens, 1.0f));
-    CameraHolder::instance->smoothCamera = stored.Flag(kSmoothCamera, false);
-    settings.colorSymbols = stored.Flag(kColorSymbols, false);
-    flow.levelIndex = stored.Int(kLevelIndex);
-    if (prefs.HasKey(kLevelIndex)) ReportForeignLevelIndex(flow.levelIndex, flow.buildPatterns.size());
-    flow.highScores = stored.Int(kHighScores);
+#include "game/ui/InGameUI.h"
+#include "game/ui/SettingsScreen.h"
+#include "game/ui/SteerHint.h"
+#include "game/ui/UI.h"
 }
 
 void SaveLoadManager::Save() {
@@ -123,6 +119,7 @@ void SaveLoadManager::Save() {
     prefs.SetFloat(kInputSens, settings.inputSensitivity);
     prefs.SetInt(kSmoothCamera, Flag(CameraHolder::instance->smoothCamera));
     prefs.SetInt(kColorSymbols, Flag(settings.colorSymbols));
+    prefs.SetInt(kSteerHintShown, Flag(UI::inGameUI->steerHint->dismissed));
     prefs.SetInt(kLevelIndex, flow.levelIndex);
     prefs.SetInt(kHighScores, flow.highScores);
     prefs.Save();

@@ -4,6 +4,7 @@
 // Keys, as stored, and the value a missing key gives:
 //   "Music", "Sounds", "Vibration"  integer 1/0 (only 1 reads as true)   missing: true
 //   "SmoothCamera", "ColorSymbols"  integer 1/0                          missing: false
+//   "SteerHintShown"                integer 1/0 (the player has steered)  missing: false
 //   "MusicVolume", "InputSens"      float (not finite reads as missing)  missing: 1.0
 //   "LevelIndex", "HighScores"      integer                              missing: 0
 //   "GameData"                      only ever deleted
@@ -42,6 +43,7 @@ public:
     static constexpr std::string_view kInputSens = "InputSens";
     static constexpr std::string_view kSmoothCamera = "SmoothCamera";
     static constexpr std::string_view kColorSymbols = "ColorSymbols";
+    static constexpr std::string_view kSteerHintShown = "SteerHintShown";
     static constexpr std::string_view kLevelIndex = "LevelIndex";
     static constexpr std::string_view kHighScores = "HighScores";
     static constexpr std::string_view kGameData = "GameData";

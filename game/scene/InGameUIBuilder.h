@@ -1,5 +1,5 @@
 // The in-game display's elements, in the shared look: score counter, pause control, danger
-// flash, acceleration gauge, tap-fast prompt, multiplier, result panel, record badge, try-again
+// edge tint, acceleration gauge, tap-fast prompt, multiplier, result panel, record badge, try-again
 // notice, tap-to-continue hint and continue control. Part of the screens' build.
 #pragma once
 
@@ -8,9 +8,10 @@
 namespace game {
 
 class ConfigReader;
+class GameAssets;
 class InGameUI;
 
-// Makes the display under `parent` (hidden until a level starts).
-InGameUI& BuildInGameUI(ScreenKit& kit, engine::GameObject& parent, ConfigReader& config);
+// Makes the display under `parent` (hidden until a level starts); `assets` keeps its textures.
+InGameUI& BuildInGameUI(ScreenKit& kit, engine::GameObject& parent, ConfigReader& config, GameAssets& assets);
 
 }  // namespace game

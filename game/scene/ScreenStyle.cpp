@@ -20,6 +20,8 @@ ScreenStyle ScreenStyle::Read(ConfigReader& config) {
     s.secondary = config.Color("ui.secondaryColor");
     s.highlight = config.Color("ui.highlightColor");
     s.danger = config.Color("ui.dangerColor");
+    s.outline = config.Color("ui.outlineColor");
+    s.outlineWidth = config.Float("ui.outlineWidth", 0, 20);
     s.cornerRadius = config.Float("ui.cornerRadius", 0, 200);
     s.titleSize = config.Float("ui.titleSize", 8, 400);
     s.largeSize = config.Float("ui.largeSize", 8, 400);
@@ -52,6 +54,14 @@ engine::TextLabel& ScreenKit::Label(engine::GameObject& parent, const std::strin
     engine::TextLabel& label = ui.Label(parent, name, anchors, text, fontSize, style.text);
     label.bold = true;
     label.minFontSize = fontSize * 0.5f;
+    return label;
+}
+
+engine::TextLabel& ScreenKit::OutlinedLabel(engine::GameObject& parent, const std::string& name,
+                                            const engine::Anchors& anchors, const std::string& text, float fontSize) {
+    engine::TextLabel& label = Label(parent, name, anchors, text, fontSize);
+    label.outlineColor = style.outline;
+    label.outlineWidth = style.outlineWidth * fontSize / style.titleSize;
     return label;
 }
 

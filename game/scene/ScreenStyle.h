@@ -30,7 +30,9 @@ struct ScreenStyle {
     engine::Color primary;        // the main action of a screen
     engine::Color secondary;      // every other action
     engine::Color highlight;      // records and multipliers
-    engine::Color danger;         // the wrong-box flash
+    engine::Color danger;         // the wrong-box edge tint
+    engine::Color outline;        // the rim of text laid straight over the game
+    float outlineWidth = 0;       // reference pixels of that rim at titleSize (scaled with the text)
     float cornerRadius = 0;       // reference pixels of every rounded panel
     float titleSize = 0, largeSize = 0, bodySize = 0, smallSize = 0;  // font line heights
 
@@ -49,6 +51,9 @@ public:
                                   const std::string& text, float fontSize, engine::Color plate);
     engine::TextLabel& Label(engine::GameObject& parent, const std::string& name, const engine::Anchors& anchors,
                              const std::string& text, float fontSize);
+    // A label with a dark rim, for text over the sky, the road or the tower with no plate behind.
+    engine::TextLabel& OutlinedLabel(engine::GameObject& parent, const std::string& name,
+                                     const engine::Anchors& anchors, const std::string& text, float fontSize);
     // A rounded button with its caption.
     engine::Button& Button(engine::GameObject& parent, const std::string& name, const engine::Anchors& anchors,
                            const std::string& caption, engine::Color color);

@@ -41,11 +41,14 @@ MainMenu& BuildMainMenu(ScreenKit& kit, GameObject& parent) {
     engine::Button& start = kit.TapArea(screen, "StartArea", Anchors::Span({0, kStartAreaTop}, {1, 1}));
     start.onClick.AddListener([] { GameManager::instance->StartGame(); });
 
-    // White on the pale haze of the horizon needs a soft drop shadow to read; drawn first, so behind.
-    kit.Label(screen, "TitleShadow", Anchors::At({0.5f, 0.12f}, {980, 200}, {0, 7}), "HUE HAULER", style.titleSize * 1.3f)
-        .color = {0, 0, 0, 0.28f};
-    kit.Label(screen, "Title", Anchors::At({0.5f, 0.12f}, {980, 200}), "HUE HAULER", style.titleSize * 1.3f);
-    menu.highScoresLabel = &kit.PlateLabel(screen, "HighScores", Anchors::At({0.5f, 0.22f}, {720, 110}), "",
+    // White on the pale skies and the haze of the horizon: a dark rim and a soft drop shadow
+    // (drawn first, so behind) keep it readable on every colour.
+    kit.Label(screen, "TitleShadow", Anchors::At({0.5f, 0.12f}, {980, 200}, {0, 9}), "HUE HAULER", style.titleSize * 1.3f)
+        .color = {0, 0, 0, 0.3f};
+    kit.OutlinedLabel(screen, "Title", Anchors::At({0.5f, 0.12f}, {980, 200}), "HUE HAULER", style.titleSize * 1.3f);
+    menu.levelLabel = &kit.PlateLabel(screen, "Level", Anchors::At({0.5f, 0.215f}, {460, 120}), "", style.largeSize,
+                                      style.shade);
+    menu.highScoresLabel = &kit.PlateLabel(screen, "HighScores", Anchors::At({0.5f, 0.285f}, {720, 100}), "",
                                            style.bodySize, style.shade);
     kit.PlateLabel(screen, "TapToPlay", Anchors::At({0.5f, 0.8f}, {720, 150}), "TAP TO PLAY", style.largeSize,
                    style.primary);
@@ -109,33 +112,48 @@ GameObject& BuildPauseScreen(ScreenKit& kit, GameObject& parent) {
     const ScreenStyle& style = kit.style;
     GameObject& screen = kit.Screen(parent, "PauseScreen", false);
     kit.ui.Panel(screen, "Backdrop", Anchors::Fill(), style.shade);
-    engine::Image& panel = kit.Panel(screen, "Panel", Anchors::At({0.5f, 0.45f}, {800, 720}), style.panel);
-    kit.Label(panel.gameObject(), "Title", Anchors::Span({0, 0.04f}, {1, 0.3f}), "PAUSED", style.titleSize);
-    engine::Button& resume = kit.Button(panel.gameObject(), "ResumeButton", Anchors::At({0.5f, 0.52f}, {560, 160}),
-                                        "RESUME", style.primary);
+    // Laid out from the card's top: the title, then the two buttons a thumb's width apart, so a
+    // press meant for one never lands on the other.
+    constexpr float kButtonHeight = 160, kButtonGap = 60, kFirstButtonTop = 230;
+    engine::Image& panel = kit.Panel(screen, "Panel", Anchors::At({0.5f, 0.45f}, {800, 700}), style.panel);
+    kit.Label(panel.gameObject(), "Title", Anchors::At({0.5f, 0}, {800, 180}, {0, 30}), "PAUSED", style.titleSize);
+    engine::Button& resume = kit.Button(panel.gameObject(), "ResumeButton",
+                                        Anchors::At({0.5f, 0}, {560, kButtonHeight}, {0, kFirstButtonTop}), "RESUME",
+                                        style.primary);
     resume.onClick.AddListener([] { GameManager::instance->ResumeGame(); });
-    engine::Button& menu = kit.Button(panel.gameObject(), "MenuButton", Anchors::At({0.5f, 0.8f}, {560, 160}),
-                                      "MAIN MENU", style.secondary);
+    engine::Button& menu = kit.Button(
+        panel.gameObject(), "MenuButton",
+        Anchors::At({0.5f, 0}, {560, kButtonHeight}, {0, kFirstButtonTop + kButtonHeight + kButtonGap}), "MAIN MENU",
+        style.secondary);
     menu.onClick.AddListener([] { GameManager::instance->SwitchToMainMenuFromGame(); });
     return screen;
 }
 
-// The score pop-up template of the pool "ScoresPopup": "+1" in world text that faces the camera.
+// The score pop-up template of the pool "ScoresPopup": "+1" in bold world text that faces the
+// camera, coloured and rimmed so it reads over the truck, the tower and the road alike.
 void RegisterScoresPopup(GameSceneContext& ctx) {
     ConfigReader& config = ctx.config;
     const float time = config.Float("ui.popupTime", 0.01f, 10);
     const float flyHeight = config.Float("ui.popupFlyHeight", 0, 100);
     const float size = config.Float("ui.popupSize", 0.01f, 10);
     const std::string text = config.String("ui.popupText");
+    const Color color = config.Color("ui.popupColor");
+    const float outlineWidth = config.Float("ui.popupOutlineWidth", 0, size * 0.1f);
+    const Color outlineColor = config.Color("ui.popupOutlineColor");
     ctx.scene.pool.RegisterTemplate("ScoresPopup", [=](engine::Scene& scene) -> GameObject& {
         GameObject& object = scene.CreateObject("ScoresPopup");
         engine::TextLabel3D& label = object.AddComponent<engine::TextLabel3D>();
         label.text = text;
         label.size = size;
         label.billboard = true;
+        // It starts inside the truck's cab: depth would hide it behind the cab and the fork mast.
+        label.onTop = true;
+        label.outlineWidth = outlineWidth;
+        label.outlineColor = outlineColor;
         ScoresPopup& popup = object.AddComponent<ScoresPopup>();
         popup.time = time;
         popup.flyHeight = flyHeight;
+        popup.color = color;
         popup.label = &label;
         return object;
     });
@@ -164,7 +182,7 @@ void BuildScreens(GameSceneContext& ctx) {
     engine::Image& blocker = kit.ui.Panel(root, "Blocker", Anchors::Fill(), Color::Clear());
     blocker.gameObject().SetActive(false);
     ui._blocker = &blocker.gameObject();
-    ui._inGameUI = &BuildInGameUI(kit, root, config);
+    ui._inGameUI = &BuildInGameUI(kit, root, config, ctx.assets);
     // The display keeps a touch-drag receiver, though the truck steers from the pointer itself.
     ui._inGameUI->clickReceiver = &AddClickReceiver(ctx, ui._inGameUI->gameObject());
     ui._pauseScreen = &BuildPauseScreen(kit, root);

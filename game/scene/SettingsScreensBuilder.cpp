@@ -21,6 +21,7 @@
 #include "game/effects/SoundManager.h"
 #include "game/scene/ScreenStyle.h"
 #include "game/ui/FPSDisplay.h"
+#include "game/ui/HideWhileShown.h"
 #include "game/ui/MainMenu.h"
 #include "game/ui/SecretMenu.h"
 #include "game/ui/SecretMenuButton.h"
@@ -69,7 +70,7 @@ engine::Toggle& SwitchRow(ScreenKit& kit, GameObject& card, const std::string& n
     GameObject& row = Row(kit, card, name, top);
     Caption(kit, row, caption, engine::TextAlign::MiddleLeft, Anchors::Span({0, 0}, {0.7f, 1}));
     return kit.ui.Switch(row, "Switch", Anchors::At({1, 0.5f}, {kSwitchSize[0], kSwitchSize[1]}), kit.style.shade,
-                         kit.style.primary, false);
+                         kit.style.primary, false, kit.style.secondary);
 }
 
 // "SENSITIVITY ........ 1.25" over a full-width slider.
@@ -95,10 +96,12 @@ SliderRow MakeSliderRow(ScreenKit& kit, GameObject& card, const std::string& nam
 }
 
 // The full-screen screen object: a backdrop that takes every press meant for what lies under
-// it, and the card holding the controls with its title.
+// it, and the card holding the controls with its title. The card is opaque: the menu's title
+// and labels under it would show through as ghosts behind the rows.
 GameObject& Card(ScreenKit& kit, GameObject& screen, const std::string& title, float height) {
     kit.ui.Panel(screen, "Backdrop", Anchors::Fill(), kit.style.shade);
-    GameObject& card = kit.Panel(screen, "Card", Anchors::At({0.5f, 0.5f}, {kCardWidth, height}), kit.style.panel)
+    const engine::Color opaque{kit.style.panel.r, kit.style.panel.g, kit.style.panel.b, 1};
+    GameObject& card = kit.Panel(screen, "Card", Anchors::At({0.5f, 0.5f}, {kCardWidth, height}), opaque)
                            .gameObject();
     kit.Label(card, "Title", Anchors::At({0.5f, 0}, {kRowWidth, 140}, {0, 30}), title, kit.style.titleSize);
     return card;
@@ -129,6 +132,12 @@ engine::Button* MainMenuButton(GameSceneContext& ctx, const char* name) {
     engine::Button* button = object ? object->GetComponent<engine::Button>() : nullptr;
     if (!button) ctx.config.Fail("ui", std::string("a main menu with the button \"") + name + "\"");
     return button;
+}
+
+// The menu's settings button sits in a corner the cards leave free: it hides while one is up.
+void HideSettingsButtonUnder(GameSceneContext& ctx, GameObject& screen) {
+    if (engine::Button* button = MainMenuButton(ctx, "SettingsButton"))
+        screen.AddComponent<HideWhileShown>().hidden = &button->gameObject();
 }
 
 SettingsScreen& BuildSettingsScreen(GameSceneContext& ctx, ScreenKit& kit) {
@@ -171,6 +180,7 @@ SettingsScreen& BuildSettingsScreen(GameSceneContext& ctx, ScreenKit& kit) {
     settings.musicVolumeSlider->onValueChanged.AddListener([s](float) { s->ChangeSlider_MusicVolume(); });
 
     CloseButton(kit, card, "BACK", screen);
+    HideSettingsButtonUnder(ctx, screen);
     // Drawn over the main menu, which stays open underneath, so closing is going back to it.
     if (engine::Button* open = MainMenuButton(ctx, "SettingsButton")) {
         open->onClick.AddListener([&screen] {
@@ -238,6 +248,7 @@ SecretMenu& BuildSecretMenu(GameSceneContext& ctx, ScreenKit& kit, PhotoMaker& p
         button.onClick.AddListener(actions[i].run);
     }
     CloseButton(kit, card, "CLOSE", screen);
+    HideSettingsButtonUnder(ctx, screen);
 
     const int clicksToOpen = config.Int("ui.debugMenu.clicksToOpen", 0, 255);
     const bool closeOtherScreens = config.Bool("ui.debugMenu.closeOtherScreens");

@@ -15,7 +15,9 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/GameSettings.h"
 #include "game/truck/Player.h"
+#include "game/ui/LevelNumber.h"
 #include "game/ui/PopIn.h"
+#include "game/ui/SteerHint.h"
 #include "game/util/QuillerColors.h"
 
 namespace game {
@@ -38,6 +40,10 @@ void InGameUI::Initialize() {
     newRecordLabel->SetActive(false);
     tapFast->SetActive(false);
     tryAgain->SetActive(false);
+    levelIndexPlayed = GameManager::instance->levelIndex;
+    levelLabel->text = LevelNumberText(levelIndexPlayed);
+    resultSum->SetActive(false);
+    steerHint->Initialize(levelIndexPlayed);
 }
 
 void InGameUI::RefreshScoresLabel() { scoresLabel->text = fmt::format("{}", GameManager::instance->scores); }
@@ -55,6 +61,15 @@ void InGameUI::AnimateFinalMultiplierLabel() {
     multiplierLabel->text = "x" + culture.FormatFixed(GameManager::instance->multiplier, 1);
 }
 
+void InGameUI::ShowResultSum() {
+    const GameManager& flow = *GameManager::instance;
+    const NumberCulture& culture = GameSettings::instance->customCulture;
+    resultSum->SetActive(true);
+    resultLevelLabel->text = LevelNumberText(levelIndexPlayed) + " COMPLETE";
+    resultSumLabel->text = fmt::format("{} \u00D7 {} = {}", flow.scores, culture.FormatFixed(flow.multiplier, 1),
+                                       flow.finalScores);
+}
+
 void InGameUI::AnimateMultiplierCounting() {
     SoundManager::instance->PlaySound(kCountUpSound, kCountUpVolume, true);
     engine::GameObject* label = &scoresLabel->gameObject();
@@ -64,6 +79,7 @@ void InGameUI::AnimateMultiplierCounting() {
     tweens
         .Value(label, static_cast<float>(flow.scores), static_cast<float>(flow.finalScores), kCountUpTime)
         .OnUpdate([this](float value) { scoresLabel->text = fmt::format("{}", static_cast<std::int32_t>(value)); });
+    ShowResultSum();
 }
 
 void InGameUI::ShowResultPanel() { StartRoutine(_ShowingResultPanel()); }

@@ -3,7 +3,9 @@
 // count-up of the final score after a win, and the end-of-level controls (new-record badge with
 // confetti, try-again notice, tap-to-continue hint, continue control). It holds no game logic:
 // the game flow and the truck call it, and it reads what it shows from GameManager and Player.
-// A pause control sits in its top corner.
+// A pause control sits in its top corner, the level's number in the other; a won level's sum
+// (score x multiplier = final score) shows under the counted score, and the first level shows
+// the steering hint until the player steers.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +26,7 @@ class TextLabel;
 namespace game {
 
 class ClickReceiver;
+class SteerHint;
 
 class InGameUI final : public UiScreen {
 public:
@@ -58,9 +61,15 @@ public:
     float startTime = 0, endTime = 0, startValue = 0;
     std::int32_t endValue = 0;
     float scoresCurrValue = 0;
+    engine::TextLabel* levelLabel = nullptr;        // "LEVEL 3" while the level runs
+    engine::GameObject* resultSum = nullptr;        // the card of the two labels below
+    engine::TextLabel* resultLevelLabel = nullptr;  // "LEVEL 3 COMPLETE"
+    engine::TextLabel* resultSumLabel = nullptr;    // "18 × 1.6 = 28"
+    SteerHint* steerHint = nullptr;
 
     // Stops the result routine of a previous level, shows the current score and hides the gauge,
-    // the result panel, the multiplier, the end controls, the prompt and the notice.
+    // the result panel, the multiplier, the end controls, the prompt and the notice; then shows
+    // the level's number, hides the sum and lets the steering hint decide whether it shows.
     void Initialize() override;
     // The score as a plain decimal integer.
     void RefreshScoresLabel();
@@ -69,7 +78,8 @@ public:
     void RefreshAccelerationSlider();
     // "x" and the multiplier with one decimal and a "." whatever the device culture.
     void AnimateFinalMultiplierLabel();
-    // Counts the score label up from the level's score to the final score over 3 s.
+    // Counts the score label up from the level's score to the final score over 3 s, and shows
+    // under it which level was won and how the final score came about.
     void AnimateMultiplierCounting();
     // The new-record badge and confetti (on a record), then the continue controls.
     void ShowResultPanel();
@@ -79,6 +89,10 @@ public:
 
 private:
     engine::Routine _ShowingResultPanel();
+    void ShowResultSum();
+
+    // The level index when the level started: the win moves the index on before the result.
+    std::int32_t levelIndexPlayed = 0;
 };
 
 }  // namespace game

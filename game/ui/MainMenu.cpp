@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/TextLabel.h"
 #include "game/flow/GameManager.h"
+#include "game/ui/LevelNumber.h"
 
 namespace game {
 
@@ -18,5 +19,7 @@ void MainMenu::RefreshHighScores() {
     highScoresLabel->gameObject().SetActive(true);
     highScoresLabel->text = fmt::format("HIGH SCORES: {}", best);
 }
+
+void MainMenu::RefreshLevelNumber() { levelLabel->text = LevelNumberText(GameManager::instance->levelIndex); }
 
 }  // namespace game

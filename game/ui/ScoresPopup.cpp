@@ -13,9 +13,9 @@ void ScoresPopup::Initialize() {
     engine::Tweens& tweens = scene().tweens;
     const engine::Vec3 start = transform().localPosition();
     tweens.LocalPosition(self, {0, start.y + flyHeight, start.z}, time).SetEase(engine::Ease::OutSine);
-    label->color = engine::Color::White();
+    label->color = {color.r, color.g, color.b, 1};
     tweens.Value(self, 1, 0, time).SetEase(engine::Ease::OutSine).OnUpdate([this](float alpha) {
-        label->color = {1, 1, 1, alpha};
+        label->color = {color.r, color.g, color.b, alpha};
     });
     Invoke(time + kReturnDelay, [this] { ReturnToPool(); });
 }

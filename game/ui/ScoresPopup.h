@@ -3,6 +3,7 @@
 // Initialize; it returns to its pool by itself 0.1 s after it has faded out.
 #pragma once
 
+#include "engine/core/Color.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -20,9 +21,10 @@ public:
 
     float time = 0;       // seconds of the rise and of the fade, > 0
     float flyHeight = 0;  // local units the label rises
-    engine::TextLabel3D* label = nullptr;  // its text is part of the template
+    engine::Color color = engine::Color::White();  // authored; opaque at the start of the fade
+    engine::TextLabel3D* label = nullptr;  // its text and rim are part of the template
 
-    // Rises by flyHeight and fades from opaque white to transparent over `time` (ease-out-sine).
+    // Rises by flyHeight and fades from opaque `color` to transparent over `time` (ease-out-sine).
     void Initialize();
 
 private:

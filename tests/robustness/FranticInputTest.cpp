@@ -197,7 +197,7 @@ TEST(FranticInput, PressesEveryFrameAnywhereKeepEveryFrameSound) {
         };
         return engine::Vec2{pick(scene.display.width), pick(scene.display.height)};
     };
-    int levelsEnded = 0;
+    int levelsStarted = 0, levelsEnded = 0;
     State last = game.gameManager().state;
     for (int frame = 0; frame < 180 * 60; ++frame) {
         const engine::Vec2 at = somewhere();
@@ -210,11 +210,15 @@ TEST(FranticInput, PressesEveryFrameAnywhereKeepEveryFrameSound) {
         }
         game.Frames(1);
         const State state = game.gameManager().state;
+        if (state != last && state == State::Gameplay) ++levelsStarted;
         if (state != last && (state == State::Victory || state == State::Defeat)) ++levelsEnded;
         last = state;
         ASSERT_EQ(Unsound(game), "") << "frame " << frame;
     }
-    EXPECT_GE(levelsEnded, 2) << "the taps should have started, ended and left several levels";
+    // Taps land on the pause control now and then, and as often on the way back to the menu as
+    // on resume, so most levels are left before they end: how many end depends on the layout.
+    EXPECT_GE(levelsStarted, 3) << "the taps should have started and left several levels";
+    EXPECT_GE(levelsEnded, 1) << "and let at least one end on its own";
     ExpectBackAtMainMenu(game, "after the frantic taps");
 }
 

@@ -112,6 +112,35 @@ TEST(DrawList, ParticlesAndWorldTextShareOneDrawEach) {
     EXPECT_EQ(f.list.text[0].count, 46u * 4) << "one quad per visible glyph of the 46 labels";
 }
 
+TEST(DrawList, ARimGoesUnderItsLettersAndLabelsOnTopGetABatchOfTheirOwn) {
+    Fixture f;
+    auto& rimmed = f.scene.CreateObject("Popup").AddComponent<TextLabel3D>();
+    rimmed.text = "+1";
+    rimmed.size = 1;
+    rimmed.color = {1, 1, 0, 0.5f};
+    rimmed.outlineWidth = 0.05f;
+    rimmed.outlineColor = {0, 0, 0, 1};
+    rimmed.onTop = true;
+    rimmed.transform().SetPosition({0, 0, 10});
+    auto& plain = f.scene.CreateObject("Zone").AddComponent<TextLabel3D>();
+    plain.text = "x2";
+    plain.transform().SetPosition({0, 0, 20});
+    f.Build();
+    ASSERT_EQ(f.list.text.size(), 1u);
+    EXPECT_EQ(f.list.text[0].count, 2u);
+    ASSERT_EQ(f.list.textOnTop.size(), 1u);
+    const DrawList::Batch& top = f.list.textOnTop[0];
+    ASSERT_EQ(top.count, 4u) << "each of the two glyphs twice: rim, then letter";
+    const float shift = FontAtlas::OutlineThresholdShift(0.05f, 1);
+    for (std::size_t i = 0; i < 4; ++i) {
+        const auto& instance = f.list.instances[top.first + i];
+        const bool rim = i < 2;
+        // The text shader reads the edge shift from the first normal row's w.
+        EXPECT_FLOAT_EQ(instance.normal[0].w, rim ? shift : 0) << i;
+        EXPECT_EQ(instance.color, rim ? Vec4(0, 0, 0, 0.5f) : Vec4(1, 1, 0, 0.5f)) << i;
+    }
+}
+
 TEST(DrawList, SmallMeshesShownAFewTimesShareOneDrawAndOneShadowDraw) {
     Fixture f;
     auto box = MeshShapes::Box();

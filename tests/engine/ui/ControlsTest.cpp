@@ -30,14 +30,18 @@ TEST_F(ToggleTest, ClickFlipsAndNotifiesWhileSettingFromCodeCanStayQuiet) {
     EXPECT_FALSE(toggle.graphic->enabled());
 }
 
-TEST_F(ToggleTest, SwitchKnobSitsAtTheEndThatShowsTheState) {
-    Toggle& toggle = ui.Switch(root, "Switch", Anchors::At({0.5f, 0.5f}, {200, 100}), Color::White(), Color::Black(), false);
+TEST_F(ToggleTest, SwitchKnobSitsAtTheEndThatShowsTheStateOverTheOnColour) {
+    Toggle& toggle = ui.Switch(root, "Switch", Anchors::At({0.5f, 0.5f}, {200, 100}), Color::White(), Color::Black(),
+                               false, Color(0, 1, 0, 1));
     const Rect track = toggle.gameObject().GetComponent<RectTransform>()->PixelRect();
     EXPECT_EQ(toggle.knob->PixelRect().x, track.x);
+    EXPECT_FALSE(toggle.graphic->enabled());
     toggle.SetIsOnWithoutNotify(true);
     const Rect knob = toggle.knob->PixelRect();
     EXPECT_EQ(knob.x + knob.width, track.x + track.width);
     EXPECT_EQ(knob.width, track.height);
+    EXPECT_TRUE(toggle.graphic->enabled());
+    EXPECT_EQ(toggle.graphic->color, Color(0, 1, 0, 1));
 }
 
 struct SliderTest : UiFixture {

@@ -1,6 +1,8 @@
 // The authored palette under the common colour-vision deficiencies: every pair of material
 // colours stays clearly apart for protanopes, deuteranopes and tritanopes, and each colour's
-// environment tint is a light tint of its material colour.
+// environment colour is a light, paler colour of its material's hue.
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -72,17 +74,25 @@ TEST(ColorVision, AuthoredMaterialColoursStayApartUnderEveryDeficiency) {
                     << static_cast<int>(vision);
 }
 
-// The sky and the sea take `color`: the material colour moved one common share toward white.
-TEST(ColorVision, EnvironmentColourIsALightTintOfTheMaterialColour) {
+// The sky and the sea take `color`: a paler, light colour of the material's own hue. It need
+// not lie on the line to white: the sunlit sea brightens it by about a third, so a tint that
+// reads as its colour on the sky can wash out to white or drift to cyan there.
+TEST(ColorVision, EnvironmentColourIsALightPalerColourOfTheMaterialsHue) {
+    const auto hueAndSaturation = [](engine::Color c) {
+        const float high = std::max({c.r, c.g, c.b}), low = std::min({c.r, c.g, c.b}), d = high - low;
+        const float h = high == c.r ? (c.g - c.b) / d : high == c.g ? 2 + (c.b - c.r) / d : 4 + (c.r - c.g) / d;
+        return std::pair{std::fmod(h * 60 + 360, 360.0f), d / high};
+    };
     level_testing::LevelScene s;
     for (const game::GameColor* color : s.colors()) {
         const engine::Color m = color->material->baseColor();
         const engine::Color t = color->color;
-        const float share = (t.r + t.g + t.b - m.r - m.g - m.b) / (3 - m.r - m.g - m.b);
-        EXPECT_GE(share, 0.3f) << color->name;
-        EXPECT_LE(share, 0.8f) << color->name;
-        for (const auto& [tint, material] : {std::pair{t.r, m.r}, std::pair{t.g, m.g}, std::pair{t.b, m.b}})
-            EXPECT_NEAR(tint, material + share * (1 - material), 0.01f) << color->name;
+        const auto [materialHue, materialSaturation] = hueAndSaturation(m);
+        const auto [tintHue, tintSaturation] = hueAndSaturation(t);
+        const float hueApart = std::min(std::fabs(materialHue - tintHue), 360 - std::fabs(materialHue - tintHue));
+        EXPECT_LT(hueApart, 25) << color->name;
+        EXPECT_LT(tintSaturation, materialSaturation * 0.8f) << color->name;
+        EXPECT_GE(std::max({t.r, t.g, t.b}), 0.7f) << color->name << ": a light sky";
     }
 }
 

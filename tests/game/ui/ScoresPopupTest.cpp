@@ -49,7 +49,8 @@ TEST(ScoresPopup, RisesFadesStaysClearForATenthAndGoesBackToItsPool) {
 
     // Reused, it starts clean from where the truck puts it.
     ScoresPopup& again = PopUp(game);
-    EXPECT_EQ(again.label->color, engine::Color::White());
+    const engine::Color opaque{again.color.r, again.color.g, again.color.b, 1};
+    EXPECT_EQ(again.label->color, opaque);
     EXPECT_EQ(again.transform().localPosition(), engine::Vec3(0, 0.5f, -0.5f));
 }
 
