@@ -101,10 +101,18 @@ void SaveLoadManager::Load() {
     SoundManager& sound = *SoundManager::instance;
     GameSettings& settings = *GameSettings::instance;
     GameManager& flow = *GameManager::instance;
-#include "game/ui/InGameUI.h"
-#include "game/ui/SettingsScreen.h"
-#include "game/ui/SteerHint.h"
-#include "game/ui/UI.h"
+    StoredValues stored(prefs);
+    sound.musicEnabled = stored.Flag(kMusic, true);
+    sound.soundsEnabled = stored.Flag(kSounds, true);
+    sound.musicAS->SetVolume(stored.Float(kMusicVolume, 1.0f));
+    settings.vibrationAllowed = stored.Flag(kVibration, true);
+    settings.inputSensitivity = WithinSliderRange(stored.Float(kInputSens, 1.0f));
+    CameraHolder::instance->smoothCamera = stored.Flag(kSmoothCamera, false);
+    settings.colorSymbols = stored.Flag(kColorSymbols, false);
+    UI::inGameUI->steerHint->dismissed = stored.Flag(kSteerHintShown, false);
+    flow.levelIndex = stored.Int(kLevelIndex);
+    if (prefs.HasKey(kLevelIndex)) ReportForeignLevelIndex(flow.levelIndex, flow.buildPatterns.size());
+    flow.highScores = stored.Int(kHighScores);
 }
 
 void SaveLoadManager::Save() {

@@ -100,7 +100,7 @@ GameObject& MakeFinalWall(GameObject& level, const LevelLooks& looks) {
 // The truck's limits the builder keeps a way through for; the truck builder validates the same keys.
 TruckReach ReadTruckReach(ConfigReader& config) {
     TruckReach reach;
-    reach.colliderSize = config.Vec3("truck.colliderSize");
+    reach.colliderSize = config.Size("truck.colliderSize");
     reach.colliderCenter = config.Vec3("truck.colliderCenter");
     reach.lateralBound = Player::kRoadBound;
     reach.maxStrafe = config.Float("truck.maxStrafe", 0.01f, 1000);
