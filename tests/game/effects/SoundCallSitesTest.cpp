@@ -3,7 +3,6 @@
 // player (or the flow) does, and reads back what the sources are playing.
 #include <cmath>
 #include <functional>
-#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>

@@ -1,7 +1,6 @@
 // Rules of the road that only show over many levels: how wall zones are laid out, how often
 // each kind of zone comes up in a random level as the level number grows, and the colours the
 // multiplier row takes, against the values the game's design gives for them.
-#include <cmath>
 #include <map>
 #include <set>
 #include <string>
