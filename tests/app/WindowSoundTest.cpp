@@ -85,10 +85,10 @@ protected:
     }
     void TearDown() override { fs::remove_all(folder); }
 
-    // The program in a window for four seconds of frames, with a tap on "tap to play" at one.
+    // The program in a window for 2.5 seconds of frames, with a tap on "tap to play" at one.
     reliability::ProgramRun RunLevel() {
         return reliability::RunProgram({"--data-dir", (folder / "data").string(), "--screenshot",
-                                        (folder / "shot.png").string(), "--after", "4", "--press", "270,740@1"},
+                                        (folder / "shot.png").string(), "--after", "2.5", "--press", "270,740@1"},
                                        folder.string(), 120);
     }
 
