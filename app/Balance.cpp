@@ -10,8 +10,8 @@
 #include <fmt/format.h>
 
 #include "app/GameApp.h"
+#include "app/OutputFile.h"
 #include "app/Simulate.h"
-#include "engine/core/Preferences.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "game/bot/Bot.h"
@@ -140,6 +140,13 @@ int Balance(const LaunchOptions& options, const char* programPath) {
         return kExitBadRequest;
     }
 
+    constexpr const char* kOutputNames[] = {"balance.csv", "balance.svg"};
+    for (const char* name : kOutputNames)
+        if (auto refusal = RefuseOutputFile("--out", (folder / name).string())) {
+            std::fprintf(stderr, "huehauler: %s\n", refusal->c_str());
+            return kExitBadRequest;
+        }
+
     LaunchOptions inMemory = options;
     inMemory.dataDir.clear();
     GameApp game;
@@ -189,9 +196,9 @@ int Balance(const LaunchOptions& options, const char* programPath) {
 
     for (const auto& [name, text] : {std::pair{"balance.csv", BalanceCsv(rows)}, std::pair{"balance.svg", BalanceSvg(rows)}}) {
         const std::string path = (folder / name).string();
-        if (auto failed = engine::WriteFileAtomically(path, text)) {
-            std::fprintf(stderr, "huehauler: cannot write '%s': %s\n", path.c_str(), failed->c_str());
-            return kExitBadRequest;
+        if (auto failed = WriteOutputFile("--out", path, text)) {
+            std::fprintf(stderr, "huehauler: %s\n", failed->c_str());
+            return kExitWriteFailed;
         }
         std::fprintf(stderr, "huehauler: wrote %s\n", path.c_str());
     }

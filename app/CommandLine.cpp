@@ -52,6 +52,17 @@ std::optional<int> ParseInt(std::string_view text) {
     return static_cast<int>(v);
 }
 
+// A whole number in [min, max]; the ranges keep the products of counts within an int.
+std::optional<int> ParseIntIn(std::string_view text, int min, int max) {
+    const std::optional<int> v = ParseInt(text);
+    if (!v || *v < min || *v > max) return std::nullopt;
+    return v;
+}
+
+// Balance reports cover at most this many level indices and runs of each.
+constexpr int kMaxBalanceLevelIndex = 9999;
+constexpr int kMaxBalanceRuns = 10000;
+
 bool AddGesture(LaunchOptions& o, const std::optional<ScriptedPointer>& gesture) {
     if (gesture) o.pointerScript.push_back(*gesture);
     return gesture.has_value();
@@ -154,20 +165,20 @@ const std::vector<Option>& Options() {
          }},
         {"--balance", "", "with --headless: the greedy bot's win rate, score and time per level index",
          [](LaunchOptions& o, std::string_view) { return o.balance = true; }},
-        {"--levels-from", "A", "with --balance or --check-levels: the first level index (a whole number >= 0)",
+        {"--levels-from", "A", "with --balance or --check-levels: the first level index (a whole number from 0 to 9999)",
          [](LaunchOptions& o, std::string_view a) {
-             o.levelsFrom = ParseInt(a);
-             return o.levelsFrom && *o.levelsFrom >= 0;
+             o.levelsFrom = ParseIntIn(a, 0, kMaxBalanceLevelIndex);
+             return o.levelsFrom.has_value();
          }},
-        {"--levels-to", "B", "with --balance or --check-levels: the last level index (a whole number >= A)",
+        {"--levels-to", "B", "with --balance or --check-levels: the last level index (a whole number from A to 9999)",
          [](LaunchOptions& o, std::string_view a) {
-             o.levelsTo = ParseInt(a);
-             return o.levelsTo && *o.levelsTo >= 0;
+             o.levelsTo = ParseIntIn(a, 0, kMaxBalanceLevelIndex);
+             return o.levelsTo.has_value();
          }},
-        {"--runs", "N", "with --balance: runs per level index (a whole number >= 1)",
+        {"--runs", "N", "with --balance: runs per level index (a whole number from 1 to 10000)",
          [](LaunchOptions& o, std::string_view a) {
-             o.runs = ParseInt(a);
-             return o.runs && *o.runs >= 1;
+             o.runs = ParseIntIn(a, 1, kMaxBalanceRuns);
+             return o.runs.has_value();
          }},
         {"--out", "DIR", "with --balance: write balance.svg and balance.csv into DIR instead of the current folder",
          [](LaunchOptions& o, std::string_view a) {

@@ -39,6 +39,9 @@ public:
     int RunSaveLoop(std::uint64_t count);
 
     engine::Scene& scene() { return scene_; }
+    // Set when a file the command line asked for could not be written (said in one log line);
+    // the run then ends with kExitWriteFailed (app/OutputFile.h).
+    bool outputFailed = false;
     const game::SceneLinks& links() const { return build.links; }
 
     // The authored files the options ask for: --scene and --levels, each defaulting to the

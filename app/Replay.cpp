@@ -1,17 +1,13 @@
 #include "app/Replay.h"
 
-#include <unistd.h>
-
 #include <cstdio>
-#include <filesystem>
 
-#include <fmt/format.h>
 
 #include "app/GameApp.h"
+#include "app/OutputFile.h"
 #include "app/Simulate.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Preferences.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "game/bot/InputRecorder.h"
@@ -19,34 +15,22 @@
 #include "game/bot/ResultWatcher.h"
 
 namespace app {
-namespace {
-
-// Why a replay cannot be written to `file`, or nothing: found out before the run, not after it.
-std::optional<std::string> RefuseRecordFile(const std::string& file) {
-    namespace fs = std::filesystem;
-    std::error_code ignored;
-    const fs::path path(file);
-    if (fs::is_directory(path, ignored)) return fmt::format("--record '{}' is a folder", file);
-    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    if (!fs::is_directory(folder, ignored)) return fmt::format("--record '{}': the folder '{}' does not exist", file, folder.string());
-    if (::access(folder.c_str(), W_OK) != 0) return fmt::format("--record '{}': the folder '{}' cannot be written", file, folder.string());
-    return std::nullopt;
-}
-
-}  // namespace
 
 bool AttachRecorder(const std::string& file, GameApp& game, std::uint64_t seed) {
-    if (auto refusal = RefuseRecordFile(file)) {
+    // Found out before the run, not after it.
+    if (auto refusal = RefuseOutputFile("--record", file)) {
         std::fprintf(stderr, "huehauler: %s\n", refusal->c_str());
         return false;
     }
     engine::GameObject& holder = game.scene().CreateObject("InputRecorder");
     game::InputRecorder& recorder = holder.AddComponent<game::InputRecorder>();
-    recorder.Setup(game.links(), seed, [file](const game::InputRecording& recording) {
-        if (auto failed = engine::WriteFileAtomically(file, recording.ToText()))
-            engine::Log::Errorf("The replay could not be written to '{}': {}", file, *failed);
-        else
+    recorder.Setup(game.links(), seed, [file, &game](const game::InputRecording& recording) {
+        if (auto failed = WriteOutputFile("--record", file, recording.ToText())) {
+            engine::Log::Error(*failed);
+            game.outputFailed = true;
+        } else {
             engine::Log::Infof("Replay of {} frames written to '{}'.", recording.frames, file);
+        }
     });
     return true;
 }

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "app/GameApp.h"
+#include "app/OutputFile.h"
 #include "app/Replay.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -103,8 +104,9 @@ int Simulate(const LaunchOptions& options, const char* programPath) {
         std::fflush(stdout);
         if (auto report = soak.AfterLevel(r.level + 1)) std::fprintf(stderr, "huehauler: %s\n", report->c_str());
     });
-    scene.Quit();
+    scene.Quit();  // writes the --record file
     std::fprintf(stderr, "huehauler: %s\n", soak.EndLine().c_str());
+    if (game.outputFailed) return kExitWriteFailed;
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     if (stuck) {
         std::fprintf(stderr, "huehauler: %s\n", stuck->c_str());

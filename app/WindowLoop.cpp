@@ -1,5 +1,6 @@
 #include "app/WindowLoop.h"
 
+#include "app/OutputFile.h"
 #include "app/PointerScript.h"
 
 #include <chrono>
@@ -63,9 +64,12 @@ int WindowLoop::Run(engine::Scene& scene) {
         // Read back before the swap: afterwards the back buffer's content is undefined.
         if (lastFrame && capturing) {
             const engine::Texture shot = renderer_->ReadPixels(scene.display.width, scene.display.height);
-            if (auto failed = engine::Png::Write(shot, options.screenshot)) {
+            const std::vector<std::uint8_t> png = engine::Png::Encode(shot);
+            const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
+            if (auto failed = png.empty() ? std::optional<std::string>("--screenshot: the frame is empty")
+                                          : WriteOutputFile("--screenshot", options.screenshot, bytes)) {
                 engine::Log::Error(*failed);
-                status = kExitScreenshotFailed;
+                status = kExitWriteFailed;
             }
         }
         window->Swap();

@@ -19,9 +19,6 @@
 
 namespace app {
 
-// The exit status of a screenshot run whose PNG could not be written.
-inline constexpr int kExitScreenshotFailed = 4;
-
 class WindowLoop {
 public:
     // Nothing, and `error` in one line, when there is no display, no GL 3.3 context or no font.

@@ -1,6 +1,7 @@
 // huehauler: parses the command line, picks the window or the headless backend and runs the
 // frame loop until the game quits.
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "app/CommandLine.h"
@@ -9,6 +10,7 @@
 #include "app/DemoScene.h"
 #include "app/DumpLevel.h"
 #include "app/GameApp.h"
+#include "app/OutputFile.h"
 #include "app/Replay.h"
 #include "app/Simulate.h"
 #include "app/Version.h"
@@ -40,7 +42,20 @@ int RunHeadless(const app::LaunchOptions& options, const char* programPath) {
     return 0;
 }
 
+// Options that only mean something in a window, asked for without one: refused rather than ignored.
+std::optional<std::string> RefuseWithoutWindow(const app::LaunchOptions& options) {
+    if (!options.headless) return std::nullopt;
+    if (!options.screenshot.empty()) return std::string("--screenshot needs a window; leave out --headless");
+    if (options.demo) return std::string("--demo needs a window; leave out --headless");
+    return std::nullopt;
+}
+
 int RunInWindow(const app::LaunchOptions& options, const char* programPath) {
+    if (!options.screenshot.empty())
+        if (auto refusal = app::RefuseOutputFile("--screenshot", options.screenshot)) {
+            std::fprintf(stderr, "huehauler: %s\n", refusal->c_str());
+            return app::kExitBadRequest;
+        }
     std::string error;
     // A data folder that cannot be made costs the saved progress, never the game.
     const std::optional<std::string> dataFolder = engine::AppPaths::DataFolder(options.dataDir, &error);
@@ -67,7 +82,8 @@ int RunInWindow(const app::LaunchOptions& options, const char* programPath) {
         return app::kExitBadAuthoredData;
     }
     if (!options.record.empty() && !app::StartRecording(options, game)) return app::kExitBadRequest;
-    return window->Run(game.scene());
+    const int status = window->Run(game.scene());
+    return game.outputFailed ? app::kExitWriteFailed : status;
 }
 
 }  // namespace
@@ -86,6 +102,10 @@ int main(int argc, char** argv) {
     if (options.version) {
         std::printf("huehauler %s\n", app::kVersion);
         return 0;
+    }
+    if (auto refusal = RefuseWithoutWindow(options)) {
+        std::fprintf(stderr, "huehauler: %s\n", refusal->c_str());
+        return app::kExitBadRequest;
     }
     // A new level each launch; --seed repeats one.
     engine::Random::Global().Seed(app::ChooseSeed(options));

@@ -56,7 +56,11 @@ GameObject* ObjectPool::Take(std::string_view name) {
     GameObject* o;
     if (p.available.empty()) {
         o = &Make(p, index);
-        Log::Infof("Object pool \"{}\" ran empty: made a new instance ({} in all).", p.name, p.total);
+        // Once per stretch of use (a level, for the game): a long level would otherwise log
+        // every one of the thousands of instances it adds.
+        if (!p.emptyReported)
+            Log::Infof("Object pool \"{}\" ran empty: made a new instance ({} in all).", p.name, p.total);
+        p.emptyReported = true;
     } else {
         o = p.available.back();
         p.available.pop_back();
@@ -74,6 +78,7 @@ void ObjectPool::Return(GameObject& object) {
     if (object.parent() == p.root) return;  // already returned
     object.SetParent(p.root, false);
     p.available.push_back(&object);
+    if (static_cast<int>(p.available.size()) == p.total) p.emptyReported = false;
 }
 
 int ObjectPool::AvailableCount(std::string_view name) const {

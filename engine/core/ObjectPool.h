@@ -1,6 +1,7 @@
 // Named pools of pre-made scene objects built by registered template factories. Taking hands
 // out an inactive instance and activates it; returning deactivates it. An empty pool makes a
-// new instance (and says so in the log) because callers never check for a missing one.
+// new instance because callers never check for a missing one, and says so in one log line with
+// its new size, once until every instance is back.
 #pragma once
 
 #include <functional>
@@ -43,6 +44,7 @@ private:
         std::vector<GameObject*> available;
         int total = 0;
         GameObject* root = nullptr;  // inactive holder that keeps pooled objects out of sight
+        bool emptyReported = false;  // since every instance was last back in the pool
     };
 
     int Find(std::string_view name) const;

@@ -46,12 +46,15 @@ std::optional<std::string> AppPaths::DataFolder(const std::string& overrideFolde
         SDL_free(pref);
     }
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (!fs::is_directory(folder, ec)) {
+    // The error of making it is the cause to name: asking afterwards whether it is a folder
+    // would replace it by "not found" when a parent could not be made.
+    std::error_code made;
+    fs::create_directories(folder, made);
+    std::error_code looked;
+    if (!fs::is_directory(folder, looked)) {
         if (error)
             *error = fmt::format("cannot use '{}' as the data folder: {}", folder,
-                                 ec ? ec.message() : std::string("it is not a folder"));
+                                 made ? made.message() : std::string("it is not a folder"));
         return std::nullopt;
     }
     return folder;

@@ -21,6 +21,8 @@ std::string Describe(const toml::node* node) {
         for (const toml::node& item : *array) items += (items.empty() ? "" : ", ") + Describe(&item);
         return "[" + items + "]";
     }
+    // The shortest text that reads back as the number: 0.2, not 0.20000000000000001.
+    if (const std::optional<double> number = node->value_exact<double>()) return fmt::format("{}", *number);
     std::ostringstream text;
     node->visit([&](const auto& value) { text << value; });
     std::string s = text.str();

@@ -1,6 +1,8 @@
 // The program's bot runs, spawned as a person at a terminal would start them: --simulate's
 // result lines and saved progress, a recorded run replayed to the same lines, the balance files,
 // and one clear message with exit status 2 for a wrong request or a broken replay.
+#include <sys/stat.h>
+
 #include <chrono>
 #include <fstream>
 #include <regex>
@@ -129,6 +131,14 @@ TEST_F(BotRuns, AWrongRequestIsOneMessageAndStatusTwo) {
         {{"--balance", "--runs", "2"}, "--balance needs --levels-from A, --levels-to B and --runs N"},
         {{"--balance", "--levels-from", "3", "--levels-to", "1", "--runs", "1"}, "--levels-to 1 is below --levels-from 3"},
         {{"--balance", "--levels-from", "0", "--levels-to", "0", "--runs", "0"}, "option '--runs' has a malformed value"},
+        // Counts whose product would overflow the tally are refused, not wrapped.
+        {{"--balance", "--levels-from", "0", "--levels-to", "0", "--runs", "2147483647"},
+         "option '--runs' has a malformed value '2147483647'"},
+        {{"--balance", "--levels-from", "0", "--levels-to", "10000", "--runs", "1"},
+         "option '--levels-to' has a malformed value '10000'"},
+        // Window-only requests made headless are refused rather than silently ignored.
+        {{"--screenshot", "shot.png"}, "--screenshot needs a window; leave out --headless"},
+        {{"--demo"}, "--demo needs a window; leave out --headless"},
     };
     for (const auto& c : cases) {
         const ProgramOutput run = Start(c.arguments);
@@ -136,6 +146,67 @@ TEST_F(BotRuns, AWrongRequestIsOneMessageAndStatusTwo) {
         EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
         EXPECT_EQ(reliability::Lines(run.errors).size(), 1u) << run.errors;
     }
+}
+
+// Only a new path or a regular file is written: no device, FIFO, folder or symlink is fed or
+// replaced, and the link's target keeps its content.
+TEST_F(BotRuns, OutputFilesMustBeNewOrRegular) {
+    const std::string target = folder + "/target.txt";
+    std::ofstream(target) << "keep";
+    const std::string link = folder + "/link.replay";
+    fs::create_symlink(target, link);
+    const std::string fifo = folder + "/fifo.replay";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const std::string report = folder + "/report";
+    fs::create_directories(report);
+    fs::create_symlink(target, report + "/balance.csv");
+    const struct {
+        std::vector<std::string> arguments;
+        std::string message;
+    } cases[] = {
+        {{"--simulate", "--levels", "1", "--record", link}, "--record '" + link + "' is a symbolic link"},
+        {{"--simulate", "--levels", "1", "--record", fifo}, "--record '" + fifo + "' is a FIFO"},
+        {{"--simulate", "--levels", "1", "--record", "/dev/null"}, "--record '/dev/null' is a device"},
+        {{"--simulate", "--levels", "1", "--record", folder}, "is a folder"},
+        {{"--balance", "--levels-from", "0", "--levels-to", "0", "--runs", "1", "--out", report},
+         "--out '" + report + "/balance.csv' is a symbolic link"},
+    };
+    for (const auto& c : cases) {
+        const ProgramOutput run = Start(c.arguments);
+        EXPECT_EQ(run.status, 2) << run.errors;
+        EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+        EXPECT_EQ(reliability::Lines(run.errors).size(), 1u) << run.errors;
+    }
+    // A screenshot is refused before any window opens.
+    const reliability::ProgramRun shot = reliability::RunProgram({"--screenshot", link}, folder, kTimeLimit);
+    EXPECT_EQ(shot.status, 2) << shot.errors;
+    EXPECT_NE(shot.errors.find("--screenshot '" + link + "' is a symbolic link"), std::string::npos) << shot.errors;
+
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_TRUE(fs::is_symlink(report + "/balance.csv"));
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_EQ(reliability::ReadWholeFile(target), "keep");
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+// A replay that cannot be written when the run ends fails the run with one line.
+TEST_F(BotRuns, ARecordingThatCannotBeWrittenFailsTheRun) {
+    const std::string file = folder + "/run.replay";
+    reliability::Child child;
+    const std::string assets = testing_support::SourceAssetsFolder();
+    ASSERT_TRUE(child.Start({"--headless", "--scene", assets + "/scene.toml", "--levels", assets + "/levels.toml",
+                             "--simulate", "--levels", "3", "--seed", "3", "--record", file},
+                            folder + "/stderr.txt"));
+    std::string output;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kTimeLimit);
+    while (output.find('\n') == std::string::npos && child.ReadAvailable(output) &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_NE(output.find('\n'), std::string::npos) << "the first level never ended";
+    fs::create_directories(file);  // where the replay would go, once the last level ends
+    EXPECT_EQ(child.Wait(kTimeLimit), 4);
+    const std::string errors = reliability::ReadWholeFile(folder + "/stderr.txt");
+    EXPECT_NE(errors.find("--record '" + file + "' is a folder"), std::string::npos) << errors;
 }
 
 TEST_F(BotRuns, BalanceWritesATableAndAChartOfEveryLevelIndex) {

@@ -53,20 +53,24 @@ TEST(ObjectPool, TakesActivateAndReturnsDeactivateTheSameInstances) {
     EXPECT_EQ(f.scene.pool.Take("Box"), box);
 }
 
-TEST(ObjectPool, AnEmptyPoolMakesANewInstanceAndSaysSoOnce) {
+// One line per stretch of use, however many instances it adds; a new line once all were back.
+TEST(ObjectPool, AnEmptyPoolMakesNewInstancesAndSaysSoOnceUntilAllAreBack) {
     Fixture f;
     std::set<GameObject*> taken;
     LogCapture log;
-    for (int i = 0; i < 3; ++i) taken.insert(f.scene.pool.Take("Box"));
+    for (int i = 0; i < 5; ++i) taken.insert(f.scene.pool.Take("Box"));
 
-    EXPECT_EQ(taken.size(), 3u);
+    EXPECT_EQ(taken.size(), 5u);
     EXPECT_FALSE(taken.count(nullptr));
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(log.Lines()[0].text, "Object pool \"Box\" ran empty: made a new instance (3 in all).");
-    EXPECT_EQ(f.scene.pool.TotalCount("Box"), 3);
+    EXPECT_EQ(f.scene.pool.TotalCount("Box"), 5);
 
     for (GameObject* box : taken) f.scene.pool.Return(*box);
-    EXPECT_EQ(f.scene.pool.AvailableCount("Box"), 3);
+    EXPECT_EQ(f.scene.pool.AvailableCount("Box"), 5);
+    for (int i = 0; i < 7; ++i) f.scene.pool.Take("Box");
+    ASSERT_EQ(log.Lines().size(), 2u);
+    EXPECT_EQ(log.Lines()[1].text, "Object pool \"Box\" ran empty: made a new instance (6 in all).");
 }
 
 TEST(ObjectPool, UnknownNamesAnswerWithOneLogLineAndNothing) {

@@ -49,4 +49,13 @@ TEST(AppPaths, DataFolderIsCreatedOrRefusedWithOneMessage) {
     EXPECT_EQ(AppPaths::DataFolder((t.path / "file").string(), &error), std::nullopt);
     EXPECT_NE(error.find("cannot use"), std::string::npos) << error;
     EXPECT_NE(error.find("file"), std::string::npos) << error;
+
+    // A parent that cannot be made (even by root: /sys takes no new folders) is the cause named.
+    if (fs::is_directory("/sys")) {
+        EXPECT_EQ(AppPaths::DataFolder("/sys/huehauler-test/data", &error), std::nullopt);
+        EXPECT_NE(error.find("cannot use '/sys/huehauler-test/data' as the data folder: "), std::string::npos) << error;
+        // Asked afterwards, the folder is merely missing: that is not why it is missing.
+        EXPECT_EQ(error.find("No such file or directory"), std::string::npos) << error;
+        EXPECT_EQ(error.find("it is not a folder"), std::string::npos) << error;
+    }
 }
