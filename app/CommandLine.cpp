@@ -180,6 +180,12 @@ const std::vector<Option>& Options() {
              o.runs = ParseIntIn(a, 1, kMaxBalanceRuns);
              return o.runs.has_value();
          }},
+        {"--tap-rate", "R", "with --balance: the greedy bot's taps per second at the finish (0 to 30; default 10)",
+         [](LaunchOptions& o, std::string_view a) {
+             const std::optional<double> rate = ParseNumber(a);
+             if (rate && *rate >= 0 && *rate <= 30) o.tapRate = static_cast<float>(*rate);
+             return o.tapRate.has_value();
+         }},
         {"--out", "DIR", "with --balance: write balance.svg and balance.csv into DIR instead of the current folder",
          [](LaunchOptions& o, std::string_view a) {
              o.outDir = std::string(a);

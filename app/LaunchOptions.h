@@ -37,6 +37,7 @@ struct LaunchOptions {
     std::optional<int> levelsFrom;  // with balance or checkLevels: first level index
     std::optional<int> levelsTo;    // with balance or checkLevels: last level index (inclusive)
     std::optional<int> runs;        // with balance: runs per level index
+    std::optional<float> tapRate;   // with balance: the greedy bot's taps per second at the finish
     std::string outDir;             // with balance: folder of balance.svg and balance.csv; empty: current
     std::optional<std::uint64_t> debugSaveLoop;  // with headless: that many saves (0: until killed)
 };

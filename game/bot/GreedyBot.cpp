@@ -1,5 +1,7 @@
 #include "game/bot/GreedyBot.h"
 
+#include <cmath>
+
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "game/flow/GameManager.h"
@@ -22,15 +24,17 @@ void GreedyBot::Drive(engine::Scene& scene) {
         const float target = planner.ChooseTarget(truck, *flow->level, scene.time.fixedTime);
         hand.Steer(scene, truck, (target - truck.transform().position().x) / RoadPlanner::kSlice);
     } else if (truck.state == Player::State::FinalAcceleration) {
-        TapFast(scene);
+        Tap(scene);
     } else {
         SteeringHand::Lift(scene);
     }
 }
 
-void GreedyBot::TapFast(engine::Scene& scene) {
+void GreedyBot::Tap(engine::Scene& scene) {
     engine::Input& input = scene.input;
-    const bool down = (scene.time.frameCount / kTapHalfPeriodFrames) % 2 == 0;
+    // Taps counted in frames of 1/60 s, as a bot's frames are.
+    const double taps = static_cast<double>(scene.time.frameCount) * tapsPerSecond / 60.0;
+    const bool down = tapsPerSecond > 0 && taps - std::floor(taps) < 0.5;
     if (!down) {
         input.ReleasePointer();
         return;

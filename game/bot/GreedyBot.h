@@ -1,7 +1,7 @@
 // The bot that plays to win: while the truck drives it steers toward the boxes of the colour the
 // truck will have when it gets there and around boxes of other colours, walls and saws
 // (RoadPlanner picks the lateral target, SteeringHand drags toward it); in the finish run it taps
-// as fast as a quick finger does; otherwise its finger is up.
+// at a set rate (as fast as a quick finger does unless told otherwise); otherwise its finger is up.
 #pragma once
 
 #include <cstdint>
@@ -14,13 +14,17 @@ namespace game {
 
 class GreedyBot final : public Bot {
 public:
-    // One tap: the finger is down this many frames and up as many (10 taps a second at 60 frames).
-    static constexpr std::uint64_t kTapHalfPeriodFrames = 3;
+    // A quick finger: 10 taps a second.
+    static constexpr float kFastTapsPerSecond = 10;
+
+    // Taps per second in the finish run; 0 never taps. Each tap holds the finger down for half
+    // its period.
+    float tapsPerSecond = kFastTapsPerSecond;
 
     void Drive(engine::Scene& scene) override;
 
 private:
-    void TapFast(engine::Scene& scene);
+    void Tap(engine::Scene& scene);
 
     RoadPlanner planner;
     SteeringHand hand;

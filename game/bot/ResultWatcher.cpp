@@ -10,7 +10,14 @@
 namespace game {
 
 ResultWatcher::ResultWatcher(engine::Scene& scene) : scene(scene) {
-    if (Player* truck = scene.FindComponent<Player>()) note = &truck->gameObject().AddComponent<ObstacleHitNote>();
+    // A watcher made after another (a second series of runs in one game) shares its note, and
+    // the level that ended before it began is not one of its results.
+    if (Player* truck = scene.FindComponent<Player>()) {
+        note = truck->gameObject().GetComponent<ObstacleHitNote>();
+        if (!note) note = &truck->gameObject().AddComponent<ObstacleHitNote>();
+    }
+    if (const GameManager* flow = GameManager::instance) lastState = flow->state;
+    changedAt = scene.time.time;
 }
 
 double ResultWatcher::SecondsSinceLastChange() const { return scene.time.time - changedAt; }

@@ -139,6 +139,10 @@ TEST_F(BotRuns, AWrongRequestIsOneMessageAndStatusTwo) {
         // Window-only requests made headless are refused rather than silently ignored.
         {{"--screenshot", "shot.png"}, "--screenshot needs a window; leave out --headless"},
         {{"--demo"}, "--demo needs a window; leave out --headless"},
+        {{"--balance", "--levels-from", "0", "--levels-to", "0", "--runs", "1", "--tap-rate", "-1"},
+         "option '--tap-rate' has a malformed value"},
+        {{"--balance", "--levels-from", "0", "--levels-to", "0", "--runs", "1", "--bot", "idle", "--tap-rate", "3"},
+         "--tap-rate is the greedy bot's"},
     };
     for (const auto& c : cases) {
         const ProgramOutput run = Start(c.arguments);
@@ -211,14 +215,15 @@ TEST_F(BotRuns, ARecordingThatCannotBeWrittenFailsTheRun) {
 
 TEST_F(BotRuns, BalanceWritesATableAndAChartOfEveryLevelIndex) {
     const std::string out = folder + "/report";
-    const ProgramOutput run = Start({"--balance", "--levels-from", "0", "--levels-to", "1", "--runs", "1", "--seed", "2", "--out", out});
+    const ProgramOutput run = Start({"--balance", "--levels-from", "0", "--levels-to", "1", "--runs", "1", "--seed", "2",
+                                     "--tap-rate", "0", "--out", out});
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_NE(run.errors.find("balance level 1 run 1/1"), std::string::npos) << run.errors;
 
     const std::vector<std::string> rows = reliability::Lines(reliability::ReadWholeFile(out + "/balance.csv"));
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[0], "levelIndex,runs,wins,winRate,meanFinalScore,meanGameTime");
-    const std::regex row(R"((\d+),1,([01]),(0|1)\.000,\d+\.\d,\d+\.\d)");
+    EXPECT_EQ(rows[0], "levelIndex,runs,wins,winRate,meanFinalScore,meanGameTime,meanMultiplier");
+    const std::regex row(R"((\d+),1,([01]),(0|1)\.000,\d+\.\d,\d+\.\d,\d+\.\d\d)");
     for (int i = 0; i < 2; ++i) {
         std::smatch m;
         ASSERT_TRUE(std::regex_match(rows[1 + i], m, row)) << rows[1 + i];
@@ -226,13 +231,33 @@ TEST_F(BotRuns, BalanceWritesATableAndAChartOfEveryLevelIndex) {
         EXPECT_EQ(m[2], m[3]) << "one run: the win rate is the win";
     }
 
+    // The first levels again at each swept tap rate: the multiplier rises with the taps.
+    const std::vector<std::string> taps = reliability::Lines(reliability::ReadWholeFile(out + "/balance-taps.csv"));
+    ASSERT_EQ(taps.size(), 7u);
+    EXPECT_EQ(taps[0], "tapRate,runs,wins,meanMultiplier");
+    std::vector<double> multipliers;
+    for (std::size_t i = 1; i < taps.size(); ++i) {
+        std::smatch m;
+        const std::regex tapRow(R"((\d+),2,([012]),(\d+\.\d\d))");
+        ASSERT_TRUE(std::regex_match(taps[i], m, tapRow)) << taps[i];
+        EXPECT_EQ(std::stoi(m[1]), 2 * static_cast<int>(i - 1));
+        if (m[2] == "2") multipliers.push_back(std::stod(m[3]));
+    }
+    ASSERT_GE(multipliers.size(), 2u);
+    EXPECT_LT(multipliers.front(), multipliers.back()) << taps[1] << " / " << taps.back();
+    for (const double x : multipliers) {
+        EXPECT_GE(x, 1);
+        EXPECT_LE(x, 10);
+    }
+
     const std::string svg = reliability::ReadWholeFile(out + "/balance.svg");
     EXPECT_EQ(svg.rfind("<svg ", 0), 0u);
-    for (const char* label : {"Win rate (%)", "Mean final score", "Mean level time", "level index", "class=\"axis\""})
+    for (const char* label : {"Win rate (%)", "Mean final score", "Mean level time", "level index", "Mean multiplier",
+                              "taps per second at the finish", "class=\"axis\""})
         EXPECT_NE(svg.find(label), std::string::npos) << label;
     std::size_t bars = 0;
     for (std::size_t at = svg.find("<rect x="); at != std::string::npos; at = svg.find("<rect x=", at + 1)) ++bars;
-    EXPECT_EQ(bars, 6u) << "a bar per level index in each of the three charts";
+    EXPECT_EQ(bars, 12u) << "a bar per level index in each of the three level charts, one per tap rate";
 }
 
 }  // namespace

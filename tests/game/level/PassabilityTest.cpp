@@ -15,6 +15,19 @@ using Kind = game::PlacedObstacle::Kind;
 
 namespace {
 
+// The sizes the closing shapes were found with: a 2-wide wall, the truck's 1.28 x 2.5 body
+// reaching 0.3 ahead of its pivot, 7 units a second sideways, 5 to 9 forward.
+game::Passability WideWalls() {
+    game::TruckReach truck;
+    truck.colliderSize = {1.28f, 0.9f, 2.5f};
+    truck.colliderCenter = {0, 0.55f, 0.3f};
+    truck.lateralBound = 2.5f;
+    truck.maxStrafe = 7;
+    truck.minSpeed = 5;
+    truck.maxSpeed = 9;
+    return game::Passability(truck, {2.0f, 1.6f, 0.5f}, {1.4f, 1.4f, 0.3f}, game::Saw::kStrafeAmplitude);
+}
+
 PlacedObstacle WallAt(float x, float z) { return {Kind::Wall, x, z, 0}; }
 PlacedObstacle SawAt(float z, float timeOffset) { return {Kind::Saw, 0, z, timeOffset}; }
 
@@ -38,8 +51,7 @@ Draws ObstaclesOf(LevelScene& s) {
 }  // namespace
 
 TEST(Passability, TheClosingShapesBlockAndTheirRoomierFormsPass) {
-    LevelScene s;
-    const game::Passability& passability = *s.level().passability;
+    const game::Passability passability = WideWalls();
     const struct {
         const char* shape;
         std::vector<PlacedObstacle> run;
@@ -71,8 +83,7 @@ TEST(Passability, TheClosingShapesBlockAndTheirRoomierFormsPass) {
 }
 
 TEST(Passability, RunsSplitWhereTheTruckCanCrossTheWholeRoad) {
-    LevelScene s;
-    const game::Passability& passability = *s.level().passability;
+    const game::Passability passability = WideWalls();
     const float reachDepth = passability.ReachAlongRoad(WallAt(0, 0)).second - passability.ReachAlongRoad(WallAt(0, 0)).first;
     const float apart = reachDepth + passability.RunGap() + 0.5f;
     const std::vector<PlacedObstacle> obstacles = {WallAt(1, 100), WallAt(-1, 105), WallAt(1, 105 + apart), SawAt(105 + 2 * apart, 0)};

@@ -234,3 +234,27 @@ TEST(FinishRun, TheWholeRunFromTheArrowsToTheFinalScore) {
     EXPECT_FLOAT_EQ(flow.multiplier, 2.6f);
     EXPECT_EQ(flow.finalScores, 116) << "2.6f lies just below 2.6";
 }
+
+// A player who collected boxes reaches the arrows at maxSpeed; tapping ten times a second from
+// there, the truck reaches finalMaxSpeed before it meets the final obstacle.
+TEST(FinishRun, AFastTapperReachesFinalMaxSpeedBeforeTheObstacle) {
+    TestGame game;
+    Player& truck = StartLevel(game);
+    BuildFinishAhead(game, 0);
+    truck.speed = Authored("maxSpeed");
+    truck.rb->SetVelocity({0, 0, truck.speed});
+
+    ASSERT_TRUE(RunUntil(game, [&] { return truck.state == Player::State::FinalAcceleration; }));
+    float top = 0;
+    int step = 0;
+    ASSERT_TRUE(RunUntil(game, [&] {
+        // Ten taps a second at 50 steps a second: down for two steps, up for three.
+        if (step % 5 == 0) game.Press(270, 700);
+        if (step % 5 == 2) game.Release();
+        ++step;
+        StepFrame(game);
+        if (truck.state == Player::State::FinalAcceleration) top = std::max(top, truck.speed);
+        return truck.state == Player::State::Done;
+    }));
+    EXPECT_FLOAT_EQ(top, Authored("finalMaxSpeed"));
+}
