@@ -94,10 +94,11 @@ void ResultSum(ScreenKit& kit, GameObject& parent, InGameUI& display) {
     display.resultSumLabel->color = style.highlight;
 }
 
-// A hand sweeping over the road below the truck, where the thumb rests, with what to do.
+// A hand sweeping over the road below the truck, where the thumb rests, with what to do; low
+// enough that it never covers the truck or its pop-ups.
 SteerHint& SteerHintArea(ScreenKit& kit, GameObject& parent, ConfigReader& config) {
     const ScreenStyle& style = kit.style;
-    GameObject& area = kit.ui.Node(parent, "SteerHint", Anchors::At({0.5f, 0.85f}, {1000, 310})).gameObject();
+    GameObject& area = kit.ui.Node(parent, "SteerHint", Anchors::At({0.5f, 1}, {1000, 300}, {0, -40})).gameObject();
     SteerHint& hint = area.AddComponent<SteerHint>();
     hint.sweepDistance = config.Float("ui.steerHintSweep", 0, 500);
     hint.sweepTime = config.Float("ui.steerHintSweepTime", 0.1f, 10);

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Color.h"
@@ -202,6 +203,62 @@ TEST_F(Screenshot, SettingsScreenShowsItsPanelOverTheMenu) {
               0.5f);
     // Around it the menu still shows, shaded: its sky at the top left.
     EXPECT_GT(ShareOf(shot, 0.0f, 0.0f, 0.04f, 0.3f, [](Color c) { return std::max({c.r, c.g, c.b}) > 0.3f; }), 0.8f);
+}
+
+// What a player looks at while driving and pausing: the "+1" over the truck reads (bright
+// letters with a dark rim against whatever is behind them), and the pause screen's two buttons
+// stand apart, with card between them, so a thumb cannot take one for the other.
+TEST_F(Screenshot, ScorePopUpsStandOutFromWhatIsBehindThem) {
+    // Seed 7 starts in green: its truck and boxes are nowhere near the pop-ups' yellow.
+    const engine::Texture shot = Take({"--after", "2.7", "--press", kPlay});
+    ASSERT_GT(shot.width(), 100);
+    const auto luminance = [](Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; };
+    // The pop-ups' yellow, fading over the road: its hue, clearly saturated and bright.
+    const auto popupYellow = [](Color c) {
+        const HueSat hs = ToHueSat(c);
+        return hs.hue > 35 && hs.hue < 65 && hs.saturation > 0.45f && std::max({c.r, c.g, c.b}) > 0.45f;
+    };
+    // Where a letter ends, what lies just beyond it is much darker: the rim, whether the letter
+    // is over the white cab, a box or the road.
+    int letters = 0, edges = 0, rimmed = 0;
+    const int x0 = shot.width() * 35 / 100, x1 = shot.width() * 85 / 100;
+    const int y0 = shot.height() * 55 / 100, y1 = shot.height() * 85 / 100;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const Color c = shot.GetPixel(x, y);
+            if (!popupYellow(c)) continue;
+            ++letters;
+            for (const auto [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+                if (popupYellow(shot.GetPixel(x + dx, y + dy))) continue;
+                ++edges;
+                const float beyond = std::min(luminance(shot.GetPixel(x + 2 * dx, y + 2 * dy)),
+                                              luminance(shot.GetPixel(x + 3 * dx, y + 3 * dy)));
+                if (beyond < luminance(c) - 0.3f) ++rimmed;
+            }
+        }
+    }
+    EXPECT_GT(letters, 150) << "bright yellow letters over the truck";
+    // About 45% of the edges of the rimmed, half-faded letters pass; without a rim, few would.
+    EXPECT_GT(static_cast<float>(rimmed), 0.3f * static_cast<float>(edges)) << "edged in dark";
+}
+
+TEST_F(Screenshot, PauseButtonsStandApartOnTheirCard) {
+    // The pause control sits in the top left corner while a level runs.
+    const engine::Texture shot = Take({"--after", "2", "--press", kPlay, "--press", "50,60@1.5"});
+    ASSERT_GT(shot.width(), 100);
+    const auto orange = [](Color c) { return c.r > 0.7f && c.g > 0.35f && c.g < 0.75f && c.b < 0.4f; };
+    const auto teal = [](Color c) { return c.r < 0.4f && c.g > 0.45f && c.b > 0.5f; };
+    // Down the middle of the screen: RESUME (orange), card, MAIN MENU (teal).
+    const int x = shot.width() / 2;
+    int lastOrange = -1, firstTeal = -1;
+    for (int y = 0; y < shot.height(); ++y) {
+        const Color c = shot.GetPixel(x, y);
+        if (orange(c) && firstTeal < 0) lastOrange = y;
+        if (teal(c) && lastOrange >= 0 && firstTeal < 0) firstTeal = y;
+    }
+    ASSERT_GE(lastOrange, 0) << "the RESUME button";
+    ASSERT_GT(firstTeal, lastOrange) << "the MAIN MENU button below it";
+    EXPECT_GE(firstTeal - lastOrange, shot.height() / 40) << "a gap of card between them";
 }
 
 // Malformed gestures and moments are refused before any window opens, with status 2.

@@ -1,12 +1,15 @@
 // The in-game display in the authored scene: score counter, gauge tint, multiplier label,
 // count-up and the end-of-level controls.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Texture.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -85,6 +88,24 @@ TEST(InGameUI, TheGaugeTintRunsGreenYellowRedOverItsRange) {
         EXPECT_NEAR(tint.b, c.tint.b, 1e-4f) << c.force;
         EXPECT_LE(g.display.accelerationSlider->value(), 1);
     }
+}
+
+TEST(InGameUI, TheWrongBoxFlashTintsOnlyTheScreensEdges) {
+    LevelGame g;
+    const engine::Image& tint = *g.display.dangerAnimator->gameObject().GetComponent<engine::Image>();
+    ASSERT_NE(tint.texture, nullptr);
+    const engine::Texture& edges = *tint.texture;
+    const int w = edges.width(), h = edges.height();
+    // The middle half of the screen, where the lane ahead and the boxes are, stays untouched.
+    for (int y = h / 4; y < h * 3 / 4; ++y)
+        for (int x = w / 4; x < w * 3 / 4; ++x) ASSERT_EQ(edges.GetPixel(x, y).a, 0) << x << ", " << y;
+    for (const auto [x, y] : {std::pair{0, h / 2}, std::pair{w - 1, h / 2}, std::pair{w / 2, 0}, std::pair{w / 2, h - 1}})
+        EXPECT_GT(edges.GetPixel(x, y).a, 0.7f) << x << ", " << y;
+    g.display.dangerAnimator->SetTrigger("Danger");
+    g.game.GameSeconds(0.1f);
+    EXPECT_GT(tint.color.a, 0.3f) << "it flashes on the trigger";
+    g.game.GameSeconds(0.5f);
+    EXPECT_EQ(tint.color.a, 0) << "and is clear at rest";
 }
 
 TEST(InGameUI, TheMultiplierIsWrittenWithOneDecimalAndAPointInEveryCulture) {

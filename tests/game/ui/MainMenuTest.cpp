@@ -11,6 +11,7 @@
 #include "game/flow/GameManager.h"
 #include "game/ui/InGameUI.h"
 #include "game/ui/MainMenu.h"
+#include "game/ui/SettingsScreen.h"
 #include "game/ui/UI.h"
 #include "support/TestGame.h"
 
@@ -65,6 +66,18 @@ TEST(MainMenu, TheTopThirdAndItsButtonsDoNotStartTheLevel) {
     g.Tap(0.5f, 0.2f);
     EXPECT_EQ(settingsClicks, 1);
     EXPECT_EQ(g.game.gameManager().state, State::Menu);
+}
+
+TEST(MainMenu, TheSettingsButtonHidesWhileTheSettingsCardIsUp) {
+    MenuGame g;
+    engine::GameObject& button = g.MenuChild("SettingsButton");
+    g.TapOn(button);
+    engine::GameObject& settings = UI::settingsScreen->gameObject();
+    ASSERT_TRUE(settings.activeSelf());
+    EXPECT_FALSE(button.activeSelf());
+    g.TapOn(*settings.FindChild("Card")->FindChild("CloseButton"));
+    EXPECT_FALSE(settings.activeSelf());
+    EXPECT_TRUE(button.activeSelf());
 }
 
 TEST(MainMenu, TheBestScoreLineIsHiddenUntilThereIsOne) {
