@@ -70,6 +70,8 @@ std::unique_ptr<BareBulletWorld> BareBulletWorld::CopyOf(btDiscreteDynamicsWorld
     std::unique_ptr<BareBulletWorld> bare(new BareBulletWorld());
     bare->dynamics.getSolverInfo() = source.getSolverInfo();
     bare->dynamics.setGravity(source.getGravity());
+    // The same static-bounds rule: bounds of sleeping objects are not recomputed every step.
+    bare->dynamics.setForceUpdateAllAabbs(source.getForceUpdateAllAabbs());
     std::unordered_map<const void*, int> bodyNumbers;
     const btCollisionObjectArray& all = source.getCollisionObjectArray();
     for (int i = 0; i < all.size(); ++i) {

@@ -1,7 +1,7 @@
 // The yardstick of the physics cost figures: a plain Bullet world holding a copy of every
 // object of an engine world as it stands (shapes, poses, velocities, masses, flags, sleep
-// states, collision groups), with the same solver settings and the same rule that colliders of
-// one body never pair. Before each step the objects the engine moves itself (triggers, static
+// states, collision groups), with the same solver and static-bounds settings and the same rule
+// that colliders of one body never pair. Before each step the objects the engine moves itself (triggers, static
 // and kinematic objects) take their originals' poses, so Bullet has the same motion to handle.
 // Stepping it is what Bullet alone would cost for the same bodies, without the engine's
 // transform sync, pull-back or contact tracking.

@@ -49,6 +49,13 @@ BulletWorld::~BulletWorld() {
     dynamics_.getPairCache()->setOverlapFilterCallback(nullptr);
 }
 
+void BulletWorld::Dynamics::createPredictiveContacts(btScalar timeStep) {
+    for (int i = 0; i < m_predictiveManifolds.size(); ++i) m_dispatcher1->releaseManifold(m_predictiveManifolds[i]);
+    m_predictiveManifolds.resizeNoInitialize(0);
+    if (m_nonStaticRigidBodies.size() > 0)
+        createPredictiveContactsInternal(&m_nonStaticRigidBodies[0], m_nonStaticRigidBodies.size(), timeStep);
+}
+
 int BulletWorld::Group(Motion motion, bool trigger) {
     switch (motion) {
     case Motion::Dynamic: return kDynamic;

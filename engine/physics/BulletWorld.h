@@ -54,12 +54,20 @@ private:
     struct PairFilter final : btOverlapFilterCallback {
         bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
     };
+    // Bullet's world with one change: the list of a step's swept contacts keeps its room. Bullet
+    // empties it by freeing it, so each step in which a fast box's sweep hits something would
+    // take from the heap again.
+    class Dynamics final : public btDiscreteDynamicsWorld {
+    public:
+        using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+        void createPredictiveContacts(btScalar timeStep) override;
+    };
 
     btDefaultCollisionConfiguration configuration_;
     btCollisionDispatcher dispatcher_;
     btDbvtBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
-    btDiscreteDynamicsWorld dynamics_;
+    Dynamics dynamics_;
     PairFilter filter_;
 };
 
