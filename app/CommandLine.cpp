@@ -236,8 +236,9 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
             value = argv[++i];
         }
         if (!option->apply(result.options, value)) {
-            result.error = fmt::format("option '{}' has a malformed value '{}': expected {}", option->name,
-                                       value, option->argument);
+            // The help names the range, which the placeholder alone does not.
+            result.error = fmt::format("option '{}' has a malformed value '{}': expected {}; {}", option->name,
+                                       value, option->argument, option->help);
             return result;
         }
     }
