@@ -198,11 +198,25 @@ test('a new build replaces the old one whole on the visit after the one that fou
   try {
     const page = await context.newPage();
     const copyUrl = `http://127.0.0.1:${copyServer.address().port}/`;
-    const menu = () => waitFor(page, state, (s) => s && s.state === 'Menu', { timeout: 60000, what: 'the main menu' });
+    const menu = async (when) => {
+      try {
+        await waitFor(page, state, (s) => s && s.state === 'Menu', { timeout: 60000, what: `the main menu ${when}` });
+      } catch (error) {
+        const probe = await page.evaluate(async () => {
+          let frames = 0;
+          const count = () => { frames += 1; requestAnimationFrame(count); };
+          requestAnimationFrame(count);
+          await new Promise((r) => setTimeout(r, 1000));
+          return { frames, visibility: document.visibilityState, storage: window.Module.browserStorage,
+                   controller: !!navigator.serviceWorker.controller };
+        });
+        throw new Error(`${error.message}; page ${JSON.stringify(probe)}`);
+      }
+    };
     const cacheNames = () => page.evaluate(async () => (await caches.keys()).filter((n) => n.startsWith('huehauler-')));
     const build = () => page.evaluate(() => document.documentElement.dataset.build ?? 'first');
     await page.goto(copyUrl);
-    await menu();
+    await menu('on the first visit');
     await page.evaluate(() => navigator.serviceWorker.ready);
     const [firstCache] = await cacheNames();
 
@@ -214,14 +228,14 @@ test('a new build replaces the old one whole on the visit after the one that fou
 
     // The visit that finds the new build still plays the old one, all of it.
     await page.reload();
-    await menu();
+    await menu('on the visit that finds the new build');
     assert.equal(await build(), 'first');
     const [secondCache] = await waitFor(page, () => caches.keys(), (n) => n.length === 1 && n[0] !== firstCache,
                                         { timeout: 60000, what: 'the new cache to replace the old one' });
     assert.match(secondCache, /^huehauler-[0-9a-f]{16}$/);
     // The next one plays the new build.
     await page.reload();
-    await menu();
+    await menu('with the new build');
     assert.equal(await build(), 'second');
     assert.deepEqual(await cacheNames(), [secondCache]);
   } finally {
@@ -269,15 +283,42 @@ test('a touch drag moves the truck sideways', { timeout: 60000 }, async () => {
   assert.ok(after.x - before.x > 0.2, `a drag to the right steers right (x ${before.x} -> ${after.x})`);
 });
 
-test('the arrow keys steer as on the desktop', { timeout: 60000 }, async () => {
-  for (const [key, sign] of [['ArrowLeft', -1], ['ArrowRight', 1]]) {
+test('Escape pauses, and in a fresh level the arrow keys and a controller steer as on the desktop', { timeout: 120000 }, async () => {
+  // The level so far may be near its finish, where steering ends: back to the menu for a new one.
+  await phone.page.keyboard.press('Escape');
+  await waitFor(phone.page, state, (s) => s.paused, { what: 'Escape to pause the level' });
+  await phone.page.touchscreen.tap(...Object.values(centre(await element('PauseScreen/MenuButton'))));
+  await waitFor(phone.page, state, (s) => s.state === 'Menu', { what: 'the main menu' });
+  await phone.page.touchscreen.tap(PHONE.width / 2, PHONE.height * 0.65);
+  await waitFor(phone.page, state, (s) => s.state === 'Gameplay' && s.player === 'Moving', { what: 'a new level' });
+
+  // Held until the truck has moved that way, so it strays little from the middle of the road.
+  const steers = async (hold, release, sign, what) => {
     const before = (await phone.page.evaluate(state)).truck;
-    await phone.page.keyboard.down(key);
-    await framesLater(12);
-    await phone.page.keyboard.up(key);
-    const after = (await framesLater(1)).truck;
-    assert.ok(sign * (after.x - before.x) > 0.2, `${key} steers that way (x ${before.x} -> ${after.x})`);
+    await hold();
+    try {
+      await waitFor(phone.page, state, (s) => sign * (s.truck.x - before.x) > 0.2, { what: `${what} to steer that way` });
+    } finally {
+      await release();
+    }
+  };
+  for (const [key, sign] of [['ArrowLeft', -1], ['ArrowRight', 1]]) {
+    await steers(() => phone.page.keyboard.down(key), () => phone.page.keyboard.up(key), sign, key);
   }
+  // A controller as the Gamepad API shows one with the standard layout, announced as a real
+  // one is once it is touched.
+  await phone.page.evaluate(() => {
+    const pad = { id: 'test controller', index: 0, connected: true, mapping: 'standard', timestamp: 0,
+                  axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
+    window.testController = pad;
+    navigator.getGamepads = () => [pad];
+    const event = new Event('gamepadconnected');
+    event.gamepad = pad;
+    window.dispatchEvent(event);
+  });
+  const stick = (x) => () => phone.page.evaluate((v) => { window.testController.axes[0] = v; }, x);
+  await steers(stick(-1), stick(0), -1, 'the stick to the left');
+  await steers(stick(1), stick(0), 1, 'the stick to the right');
   assert.equal((await phone.page.evaluate(state)).state, 'Gameplay');
 });
 
