@@ -3,7 +3,9 @@
 // fixed opening row and zones up to z = 75; while the level is played the game flow asks for
 // one more zone at a time, and after the last zone the finish area is built (LevelFinish.cpp).
 // It also decides every box colour: `lastColor` is the colour the truck will have at the
-// building cursor, changed by each gate built.
+// building cursor, changed by each gate built. Every wall and saw goes where the run of
+// obstacles it joins still leaves the truck a way through (Passability), and the one road
+// object moves on with the cursor so that it lies under everything built.
 //
 // Coordinates: x lateral (right positive), y up, z forward along the road, world units.
 #pragma once
