@@ -117,7 +117,8 @@ void GlPainter2D::DrawImage(const Rect& rect, const Texture* texture, Color tint
         FillRect(rect, tint);
         return;
     }
-    if (rect.width <= 0 || rect.height <= 0) return;
+    // A clear image (a tint at rest) must not cost the draw that a change of texture starts.
+    if (rect.width <= 0 || rect.height <= 0 || tint.a <= 0) return;
     // One image texture per run: a different one draws what came before first.
     if (image && image != texture) Flush();
     image = texture;
