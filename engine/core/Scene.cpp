@@ -44,8 +44,23 @@ void Scene::Register(Component* c, std::uint8_t hooks) {
     if (running) beginDue = true;
 }
 
+void Scene::FollowMarks(Component* c, std::uint8_t before, std::uint8_t after) {
+    for (HookList* list : {&stepping, &updating}) {
+        const bool was = (before & list->wanted) == list->wanted, is = (after & list->wanted) == list->wanted;
+        if (was == is) continue;
+        std::vector<Component*>& m = list->members;
+        const auto at = std::lower_bound(m.begin(), m.end(), c->sceneSlot,
+                                         [](const Component* x, std::uint32_t slot) { return x->sceneSlot < slot; });
+        if (is)
+            m.insert(at, c);
+        else if (at != m.end() && *at == c)
+            m.erase(at);
+    }
+}
+
 void Scene::Unregister(Component* c) {
     if (c->sceneSlot < components.size() && components[c->sceneSlot] == c) {
+        FollowMarks(c, marks[c->sceneSlot], 0);
         components[c->sceneSlot] = nullptr;
         marks[c->sceneSlot] = 0;
         hasNullComponents = true;
@@ -57,7 +72,9 @@ void Scene::Unregister(Component* c) {
 void Scene::MarkRunning(const Component& c, bool running) {
     if (c.sceneSlot < components.size() && components[c.sceneSlot] == &c) {
         std::uint8_t& m = marks[c.sceneSlot];
+        const std::uint8_t before = m;
         m = static_cast<std::uint8_t>(running ? m | kRunningMark : m & ~kRunningMark);
+        FollowMarks(components[c.sceneSlot], before, m);
     }
     if (running && !c.begun) beginDue = true;
 }
@@ -91,7 +108,9 @@ void Scene::BeginNewComponents() {
             c->OnActivated();
         }
         c->begun = true;
+        const std::uint8_t before = marks[c->sceneSlot];
         marks[c->sceneSlot] |= kBegunMark;
+        FollowMarks(c, before, marks[c->sceneSlot]);
         c->Begin();
     }
     awaitingBegin.erase(std::remove_if(awaitingBegin.begin(), awaitingBegin.end(),
@@ -102,7 +121,7 @@ void Scene::BeginNewComponents() {
 void Scene::FixedStep() {
     time.inFixedStep = true;
     auto step = [](Component& c) { c.PhysicsStep(); };
-    ForEachMarked(kRunningMark | kBegunMark | HookMark(Component::Hook::PhysicsStep), step);
+    ForEachIn(stepping, step);
     if (physics) physics->Step(time.fixedDeltaTime);
     time.inFixedStep = false;
     ++time.fixedStepCount;
@@ -132,7 +151,7 @@ void Scene::Frame(float unscaledDeltaTime) {
     }
     time.fixedStepsLeftInFrame = 0;
     auto update = [](Component& c) { c.FrameUpdate(); };
-    ForEachMarked(kRunningMark | kBegunMark | HookMark(Component::Hook::FrameUpdate), update);
+    ForEachIn(updating, update);
     routines.Update();
     tweens.Update(time.deltaTime);
 }

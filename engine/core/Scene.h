@@ -144,6 +144,29 @@ private:
         return static_cast<std::uint8_t>(static_cast<int>(hook) << kHookShift);
     }
 
+    // The components of one hook pass, kept as they start and stop running (the marks say when),
+    // in creation order, so a pass visits only those. A call may switch others on or off, also
+    // further on in the list, so the next one is looked up anew after each call: the first
+    // member created after the one just called.
+    struct HookList {
+        std::uint8_t wanted;  // the marks a member has all of
+        std::vector<Component*> members;
+    };
+    template <class F>
+    static void ForEachIn(const HookList& list, F& f) {
+        std::uint32_t next = 0;
+        for (;;) {
+            const auto it = std::lower_bound(list.members.begin(), list.members.end(), next,
+                                             [](const Component* c, std::uint32_t slot) { return c->sceneSlot < slot; });
+            if (it == list.members.end()) return;
+            Component& c = **it;
+            next = c.sceneSlot + 1;
+            f(c);
+        }
+    }
+    // Called with a component's marks before and after a change, while its slot is still its own.
+    void FollowMarks(Component* c, std::uint8_t before, std::uint8_t after);
+
     void Register(Component* c, std::uint8_t hooks);
     void Unregister(Component* c);
     // Told by the component whenever it may have started or stopped running.
@@ -153,6 +176,8 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<Component*> components;  // creation order; destroyed ones are null until compacted
     std::vector<std::uint8_t> marks;  // one per entry of components
+    HookList stepping{static_cast<std::uint8_t>(kRunningMark | kBegunMark | HookMark(Component::Hook::PhysicsStep)), {}};
+    HookList updating{static_cast<std::uint8_t>(kRunningMark | kBegunMark | HookMark(Component::Hook::FrameUpdate)), {}};
     std::vector<Component*> awaitingBegin;  // registered, not begun yet; creation order
     std::vector<Transform*> activationWalk;  // the children GameObject's activation walks visit
     bool hasNullComponents = false;
