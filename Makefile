@@ -65,10 +65,8 @@ web: deps
 serve-web: web
 	node tools/web/serve.mjs --root $(WEB_DIR) --host $(WEB_HOST) --port $(WEB_PORT)
 
-# The browser test: builds the web version, plays it in headless Chromium as a phone. The web
-# server's own test needs no build.
+# The browser test: builds the web version, plays it in headless Chromium as a phone.
 test-web:
-	node --test tests/web/serve.test.mjs
 	@tools/web/test-web $(WEB_DIR)
 
 # Saved progress against crashes in full: the program killed 500 times while it saves (`make

@@ -73,11 +73,13 @@ std::string GameStateJson(const engine::Scene& scene, const game::SceneLinks& li
                                    scene.time.frameCount, scene.input.pointer.held, scene.display.width,
                                    scene.display.height);
     if (const game::GameManager* manager = links.gameManager) {
-        json += fmt::format(R"(,"state":"{}","stage":"{}","paused":{},"levelIndex":{},"scores":{},"highScores":{})",
-                            NameOf(manager->state), NameOf(manager->gameplayStage), manager->paused(),
-                            manager->levelIndex, manager->scores, manager->highScores);
+        json += fmt::format(
+            R"(,"state":"{}","stage":"{}","paused":{},"levelIndex":{},"scores":{},"highScores":{})",
+            NameOf(manager->state), NameOf(manager->gameplayStage), manager->paused(), manager->levelIndex,
+            manager->scores, manager->highScores);
     } else {
-        json += R"(,"state":null,"stage":null,"paused":null,"levelIndex":null,"scores":null,"highScores":null)";
+        json +=
+            R"(,"state":null,"stage":null,"paused":null,"levelIndex":null,"scores":null,"highScores":null)";
     }
     if (const game::Player* player = links.player) {
         const engine::Vec3 at = player->transform().position();

@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "huehauler-icon: size '%s' is not a whole number from 16 to 1024\n", argv[i]);
             return 2;
         }
-        const std::string path = fmt::format("{}/huehauler-{}{}.png", argv[first], maskable ? "maskable-" : "", size);
+        const std::string path =
+            fmt::format("{}/huehauler-{}{}.png", argv[first], maskable ? "maskable-" : "", size);
         const auto shape = maskable ? app::IconArt::Shape::FullBleed : app::IconArt::Shape::RoundedTile;
         if (auto failed = engine::Png::Write(app::IconArt::Draw(static_cast<int>(size), shape), path)) {
             std::fprintf(stderr, "huehauler-icon: %s\n", failed->c_str());

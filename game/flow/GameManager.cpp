@@ -122,13 +122,17 @@ void GameManager::ResumeGame() {
     scene().time.timeScale = 1;
 }
 
-bool GameManager::paused() const { return state == ApplicationState::Gameplay && UI::pauseScreen->activeSelf(); }
+bool GameManager::paused() const {
+    return state == ApplicationState::Gameplay && UI::pauseScreen->activeSelf();
+}
 
 void GameManager::OnBackground() {
     if (state == ApplicationState::Gameplay && !paused()) PauseGame();
 }
 
-void GameManager::FrameUpdate() { scene().display.keepAwake = state == ApplicationState::Gameplay && !paused(); }
+void GameManager::FrameUpdate() {
+    scene().display.keepAwake = state == ApplicationState::Gameplay && !paused();
+}
 
 void GameManager::SwitchToMainMenuFromGame() {
     UI::pauseScreen->SetActive(false);

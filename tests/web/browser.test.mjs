@@ -145,6 +145,14 @@ test('the browser\'s install prompt is offered until the first touch, and not ag
   await offer();
   assert.equal(await shown(), false, 'declined: not offered again');
   await phone.page.evaluate(() => localStorage.removeItem('huehauler.installDismissed'));
+  await phone.page.reload();
+  await waitFor(phone.page, state, (s) => s && s.state === 'Menu', { timeout: 60000, what: 'the menu again' });
+  await offer();
+  assert.equal(await shown(), true, 'offered again on a new visit');
+  await phone.page.touchscreen.tap(PHONE.width / 2, PHONE.height * 0.2);
+  assert.equal(await shown(), false, 'gone at the first touch of the game');
+  await offer();
+  assert.equal(await shown(), false, 'and not offered again while playing');
 });
 
 test('a changed setting survives a reload', { timeout: 120000 }, async () => {

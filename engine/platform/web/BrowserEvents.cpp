@@ -190,7 +190,8 @@ void BrowserEvents::PollControllers() {
         if (emscripten_get_gamepad_status(i, &pad) != EMSCRIPTEN_RESULT_SUCCESS || !pad.connected) continue;
         // Only the standard layout says which axis is the left stick and which button the bottom one.
         if (std::strcmp(pad.mapping, "standard") != 0) continue;
-        if (pad.numAxes > 0 && std::fabs(pad.axis[0]) > std::fabs(stick)) stick = static_cast<float>(pad.axis[0]);
+        if (pad.numAxes > 0 && std::fabs(pad.axis[0]) > std::fabs(stick))
+            stick = static_cast<float>(pad.axis[0]);
         if (pad.numButtons > 0 && pad.digitalButton[0]) button = true;
     }
     virtualPointer.SetStick(stick);

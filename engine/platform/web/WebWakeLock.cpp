@@ -37,8 +37,12 @@ EM_JS(void, huehauler_wake_lock_keep, (int awake), {
 
 namespace engine {
 
-WebWakeLock::WebWakeLock() { huehauler_wake_lock_start(); }
+WebWakeLock::WebWakeLock() {
+    huehauler_wake_lock_start();
+}
 
-void WebWakeLock::Keep(bool awake) { huehauler_wake_lock_keep(awake ? 1 : 0); }
+void WebWakeLock::Keep(bool awake) {
+    huehauler_wake_lock_keep(awake ? 1 : 0);
+}
 
 }  // namespace engine
