@@ -58,20 +58,23 @@ std::vector<std::pair<std::size_t, std::size_t>> Passability::Runs(std::span<con
     return runs;
 }
 
-std::vector<Passability::Sweep> Passability::StartSweeps(float from, bool moving) const {
+void Passability::StartSweeps(float from, bool moving, std::vector<Sweep>& sweeps) const {
     const int phases = moving ? kPhaseSamples : 1;
     const int speedSteps = std::max(1, static_cast<int>(std::ceil((reach.maxSpeed - reach.minSpeed) / kSpeedStep)));
-    std::vector<Sweep> sweeps;
-    sweeps.reserve(static_cast<std::size_t>((speedSteps + 1) * phases));
+    // Resized rather than rebuilt: the builder starts a run at every obstacle, and the sweeps'
+    // own lists keep their room.
+    sweeps.resize(static_cast<std::size_t>((speedSteps + 1) * phases));
     for (int s = 0; s <= speedSteps; ++s) {
         const float speed = reach.minSpeed + (reach.maxSpeed - reach.minSpeed) * static_cast<float>(s) / speedSteps;
         for (int p = 0; p < phases; ++p) {
-            const float phase = kTwoPi * static_cast<float>(p) / phases;
+            Sweep& sweep = sweeps[static_cast<std::size_t>(s * phases + p)];
             // The saws' clock reads the phase as the truck meets the run's first reach.
-            sweeps.push_back({phase, speed, from, phase, {Span{-reach.lateralBound, reach.lateralBound}}});
+            sweep.phase = sweep.time = kTwoPi * static_cast<float>(p) / phases;
+            sweep.speed = speed;
+            sweep.z = from;
+            sweep.reachable.assign(1, Span{-reach.lateralBound, reach.lateralBound});
         }
     }
-    return sweeps;
 }
 
 std::optional<Blockage> Passability::FindBlockage(std::span<const PlacedObstacle> run) const {
@@ -81,7 +84,9 @@ std::optional<Blockage> Passability::FindBlockage(std::span<const PlacedObstacle
     });
     float from = std::numeric_limits<float>::max();
     for (const PlacedObstacle& o : run) from = std::min(from, ReachAlongRoad(o).first);
-    for (Sweep& sweep : StartSweeps(from, moving))
+    std::vector<Sweep> sweeps;
+    StartSweeps(from, moving, sweeps);
+    for (Sweep& sweep : sweeps)
         if (!Advance(sweep, run, std::numeric_limits<float>::max())) return Blockage{sweep.phase, sweep.speed, sweep.z};
     return std::nullopt;
 }
@@ -154,22 +159,27 @@ bool Passability::GrowingRun::TryAppend(const PlacedObstacle& next) {
     if (run.empty() || from - reachEnd > passability->RunGap()) {
         // Alone an obstacle always leaves a way through.
         run.assign(1, next);
-        sweeps = passability->StartSweeps(from, saw);
+        passability->StartSweeps(from, saw, sweeps);
         moving = saw;
         reachEnd = to;
         return true;
     }
     // A first saw makes the arrival moment matter: the phase-free sweeps of the walls so far
     // stand for every phase, each with its own clock.
-    trial.clear();
     if (saw && !moving) {
-        for (const Sweep& sweep : sweeps)
-            for (int p = 0; p < kPhaseSamples; ++p) {
-                const float phase = kTwoPi * static_cast<float>(p) / kPhaseSamples;
-                trial.push_back({phase, sweep.speed, sweep.z, sweep.time + phase, sweep.reachable});
-            }
+        trial.resize(sweeps.size() * kPhaseSamples);
+        for (std::size_t i = 0; i < trial.size(); ++i) {
+            const Sweep& walls = sweeps[i / kPhaseSamples];
+            Sweep& sweep = trial[i];
+            sweep.phase = kTwoPi * static_cast<float>(i % kPhaseSamples) / kPhaseSamples;
+            sweep.speed = walls.speed;
+            sweep.z = walls.z;
+            sweep.time = walls.time + sweep.phase;
+            sweep.reachable.assign(walls.reachable.begin(), walls.reachable.end());
+        }
     } else {
-        trial = sweeps;
+        trial.resize(sweeps.size());
+        std::copy(sweeps.begin(), sweeps.end(), trial.begin());  // element by element: their room is kept
     }
     run.push_back(next);
     bool clear = true;
@@ -177,7 +187,11 @@ bool Passability::GrowingRun::TryAppend(const PlacedObstacle& next) {
         // Kept where the new obstacle's reach begins, then checked to the end of the run.
         clear = passability->Advance(sweep, run, from);
         if (!clear) break;
-        Sweep rest = sweep;
+        rest.phase = sweep.phase;
+        rest.speed = sweep.speed;
+        rest.z = sweep.z;
+        rest.time = sweep.time;
+        rest.reachable.assign(sweep.reachable.begin(), sweep.reachable.end());
         clear = passability->Advance(rest, run, std::numeric_limits<float>::max());
         if (!clear) break;
     }
@@ -185,7 +199,7 @@ bool Passability::GrowingRun::TryAppend(const PlacedObstacle& next) {
         run.pop_back();
         return false;
     }
-    sweeps.swap(trial);
+    sweeps.swap(trial);  // both keep their room for the next obstacle
     moving = moving || saw;
     reachEnd = std::max(reachEnd, to);
     return true;

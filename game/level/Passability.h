@@ -93,14 +93,15 @@ public:
         const Passability* passability;
         std::vector<PlacedObstacle> run;
         std::vector<Sweep> sweeps, trial;  // stopped where the last obstacle's reach begins
+        Sweep rest;                        // a trial sweep checked on to the end of the run
         bool moving = false;               // the run has a saw: every phase is swept
         float reachEnd = 0;
     };
 
 private:
-    // The sweeps a run starts with at the pivot z `from`: every speed, and every phase when
-    // `moving`.
-    std::vector<Sweep> StartSweeps(float from, bool moving) const;
+    // Makes `sweeps` those a run starts with at the pivot z `from`: every speed, and every phase
+    // when `moving`.
+    void StartSweeps(float from, bool moving, std::vector<Sweep>& sweeps) const;
     // Advances `sweep` over `run` until its pivot z reaches `until`; false when no lateral
     // position is left on the way (the sweep then stops where that happened).
     bool Advance(Sweep& sweep, std::span<const PlacedObstacle> run, float until) const;
