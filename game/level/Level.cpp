@@ -65,6 +65,7 @@ void Level::Initialize() {
     boxes.clear();
     colorChangers.clear();
     obstacles.clear();
+    if (growingRun) growingRun->Clear();
 
     finishZone->gameObject().SetActive(false);
     finishLabel->SetActive(false);
@@ -263,29 +264,12 @@ void Level::BuildSaw() {
 }
 
 float Level::PlaceClear(PlacedObstacle obstacle) {
-    const int zone = buildPattern ? buildPattern->counter : -1;
-    obstacles.push_back({obstacle, zone});
-    if (!passability) return obstacle.z;
-    // Only the run the new obstacle joins can close: the obstacles behind it as far back as
-    // they chain within the run gap.
-    std::vector<PlacedObstacle>& run = runScratch;
-    const float runGap = passability->RunGap();
-    for (;;) {
-        run.clear();
-        float reachFrom = passability->ReachAlongRoad(obstacle).first;
-        for (std::size_t i = obstacles.size() - 1; i-- > 0;) {
-            const PlacedObstacle& before = obstacles[i].placed;
-            if (reachFrom - passability->ReachAlongRoad(before).second > runGap) break;
-            run.insert(run.begin(), before);
-            reachFrom = std::min(reachFrom, passability->ReachAlongRoad(before).first);
-        }
-        // Alone it always leaves a way through; pushed past the run gap it stands alone.
-        if (run.empty()) break;
-        run.push_back(obstacle);
-        if (!passability->FindBlockage(run)) break;
-        obstacle.z += kClearanceStep;
-        obstacles.back().placed.z = obstacle.z;
+    if (passability) {
+        if (!growingRun) growingRun.emplace(*passability);
+        // Pushed on far enough it starts a run of its own, which always leaves a way through.
+        while (!growingRun->TryAppend(obstacle)) obstacle.z += kClearanceStep;
     }
+    obstacles.push_back({obstacle, buildPattern ? buildPattern->counter : -1});
     return obstacle.z;
 }
 

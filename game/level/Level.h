@@ -165,7 +165,7 @@ private:
 
     std::vector<GameColor*> laneCandidates;  // reused by BuildLanes
     std::vector<GameColor*> laneColors;
-    std::vector<PlacedObstacle> runScratch;  // reused by PlaceClear
+    std::optional<Passability::GrowingRun> growingRun;  // the run the next obstacle may join
     // What the lists make room for when linked: a level holds up to about 500 road boxes.
     static constexpr std::size_t kObjectsRoom = 1024;
     static constexpr std::size_t kGatesRoom = 64;

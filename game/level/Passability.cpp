@@ -58,40 +58,52 @@ std::vector<std::pair<std::size_t, std::size_t>> Passability::Runs(std::span<con
     return runs;
 }
 
-std::optional<Blockage> Passability::FindBlockage(std::span<const PlacedObstacle> run) const {
-    const bool moving = std::any_of(run.begin(), run.end(), [](const PlacedObstacle& o) {
-        return o.kind == PlacedObstacle::Kind::Saw;
-    });
+void Passability::StartSweeps(float from, bool moving, std::vector<Sweep>& sweeps) const {
     const int phases = moving ? kPhaseSamples : 1;
     const int speedSteps = std::max(1, static_cast<int>(std::ceil((reach.maxSpeed - reach.minSpeed) / kSpeedStep)));
+    // Resized rather than rebuilt: the builder starts a run at every obstacle, and the sweeps'
+    // own lists keep their room.
+    sweeps.resize(static_cast<std::size_t>((speedSteps + 1) * phases));
     for (int s = 0; s <= speedSteps; ++s) {
         const float speed = reach.minSpeed + (reach.maxSpeed - reach.minSpeed) * static_cast<float>(s) / speedSteps;
         for (int p = 0; p < phases; ++p) {
-            const float phase = kTwoPi * static_cast<float>(p) / phases;
-            float blockedZ = 0;
-            if (!Sweep(run, phase, speed, &blockedZ)) return Blockage{phase, speed, blockedZ};
+            Sweep& sweep = sweeps[static_cast<std::size_t>(s * phases + p)];
+            // The saws' clock reads the phase as the truck meets the run's first reach.
+            sweep.phase = sweep.time = kTwoPi * static_cast<float>(p) / phases;
+            sweep.speed = speed;
+            sweep.z = from;
+            sweep.reachable.assign(1, Span{-reach.lateralBound, reach.lateralBound});
         }
     }
+}
+
+std::optional<Blockage> Passability::FindBlockage(std::span<const PlacedObstacle> run) const {
+    if (run.empty()) return std::nullopt;
+    const bool moving = std::any_of(run.begin(), run.end(), [](const PlacedObstacle& o) {
+        return o.kind == PlacedObstacle::Kind::Saw;
+    });
+    float from = std::numeric_limits<float>::max();
+    for (const PlacedObstacle& o : run) from = std::min(from, ReachAlongRoad(o).first);
+    std::vector<Sweep> sweeps;
+    StartSweeps(from, moving, sweeps);
+    for (Sweep& sweep : sweeps)
+        if (!Advance(sweep, run, std::numeric_limits<float>::max())) return Blockage{sweep.phase, sweep.speed, sweep.z};
     return std::nullopt;
 }
 
-bool Passability::Sweep(std::span<const PlacedObstacle> run, float phase, float speed, float* blockedZ) const {
+bool Passability::Advance(Sweep& sweep, std::span<const PlacedObstacle> run, float until) const {
     const float bound = reach.lateralBound;
-    reachable.assign(1, Span{-bound, bound});
     reaches.clear();
-    float z = std::numeric_limits<float>::max(), end = -z;
     for (const PlacedObstacle& o : run) {
         const auto [from, to] = ReachAlongRoad(o);
         reaches.push_back({from, to});
-        z = std::min(z, from);
-        end = std::max(end, to);
     }
-    float time = phase;  // the saws' clock: 0 is the moment the truck meets the run's first reach
-    while (z <= end) {
+    constexpr float kNowhere = std::numeric_limits<float>::max();
+    while (sweep.z < until) {
+        const float z = sweep.z;
         bool touching = false;
-        float nextReach = std::numeric_limits<float>::max();
+        float nextReach = kNowhere;
         for (std::size_t i = 0; i < run.size(); ++i) {
-            const PlacedObstacle& o = run[i];
             const Span along = reaches[i];
             if (along.from > z) {
                 nextReach = std::min(nextReach, along.from);
@@ -100,39 +112,96 @@ bool Passability::Sweep(std::span<const PlacedObstacle> run, float phase, float 
             if (along.to < z) continue;
             touching = true;
             // The open stretch of pivot x whose body would overlap the obstacle's.
-            const float centre = CentreX(o, time), half = HalfWidth(o);
+            const float centre = CentreX(run[i], sweep.time), half = HalfWidth(run[i]);
             spare.clear();
-            for (const Span& s : reachable) {
+            for (const Span& s : sweep.reachable) {
                 if (s.from < centre - half) spare.push_back({s.from, std::min(s.to, centre - half)});
                 if (s.to > centre + half) spare.push_back({std::max(s.from, centre + half), s.to});
             }
-            reachable.swap(spare);
+            sweep.reachable.swap(spare);
         }
-        if (reachable.empty()) {
-            *blockedZ = z;
-            return false;
-        }
+        if (sweep.reachable.empty()) return false;
         float dt = kTimeStep;
         if (!touching) {
-            if (nextReach == std::numeric_limits<float>::max()) break;
-            dt = (nextReach - z) / speed;  // nothing to meet until the next reach: skip ahead
-            z = nextReach;
+            // Nothing to meet until the next reach (or the stop): skip ahead.
+            const float target = std::min(nextReach, until);
+            if (target == kNowhere) break;
+            dt = (target - z) / sweep.speed;
+            sweep.z = target;
         } else {
-            z += speed * dt;
+            sweep.z += sweep.speed * dt;
         }
-        time += dt;
+        sweep.time += dt;
         // Every reachable position spreads by the lateral distance the truck covers meanwhile.
         const float spread = reach.maxStrafe * dt;
         spare.clear();
-        for (const Span& s : reachable) {
+        for (const Span& s : sweep.reachable) {
             const Span grown{std::max(s.from - spread, -bound), std::min(s.to + spread, bound)};
             if (!spare.empty() && grown.from <= spare.back().to)
                 spare.back().to = std::max(spare.back().to, grown.to);
             else
                 spare.push_back(grown);
         }
-        reachable.swap(spare);
+        sweep.reachable.swap(spare);
     }
+    return true;
+}
+
+void Passability::GrowingRun::Clear() {
+    run.clear();
+    sweeps.clear();
+    moving = false;
+}
+
+bool Passability::GrowingRun::TryAppend(const PlacedObstacle& next) {
+    const auto [from, to] = passability->ReachAlongRoad(next);
+    const bool saw = next.kind == PlacedObstacle::Kind::Saw;
+    if (run.empty() || from - reachEnd > passability->RunGap()) {
+        // Alone an obstacle always leaves a way through.
+        run.assign(1, next);
+        passability->StartSweeps(from, saw, sweeps);
+        moving = saw;
+        reachEnd = to;
+        return true;
+    }
+    // A first saw makes the arrival moment matter: the phase-free sweeps of the walls so far
+    // stand for every phase, each with its own clock.
+    if (saw && !moving) {
+        trial.resize(sweeps.size() * kPhaseSamples);
+        for (std::size_t i = 0; i < trial.size(); ++i) {
+            const Sweep& walls = sweeps[i / kPhaseSamples];
+            Sweep& sweep = trial[i];
+            sweep.phase = kTwoPi * static_cast<float>(i % kPhaseSamples) / kPhaseSamples;
+            sweep.speed = walls.speed;
+            sweep.z = walls.z;
+            sweep.time = walls.time + sweep.phase;
+            sweep.reachable.assign(walls.reachable.begin(), walls.reachable.end());
+        }
+    } else {
+        trial.resize(sweeps.size());
+        std::copy(sweeps.begin(), sweeps.end(), trial.begin());  // element by element: their room is kept
+    }
+    run.push_back(next);
+    bool clear = true;
+    for (Sweep& sweep : trial) {
+        // Kept where the new obstacle's reach begins, then checked to the end of the run.
+        clear = passability->Advance(sweep, run, from);
+        if (!clear) break;
+        rest.phase = sweep.phase;
+        rest.speed = sweep.speed;
+        rest.z = sweep.z;
+        rest.time = sweep.time;
+        rest.reachable.assign(sweep.reachable.begin(), sweep.reachable.end());
+        clear = passability->Advance(rest, run, std::numeric_limits<float>::max());
+        if (!clear) break;
+    }
+    if (!clear) {
+        run.pop_back();
+        return false;
+    }
+    sweeps.swap(trial);  // both keep their room for the next obstacle
+    moving = moving || saw;
+    reachEnd = std::max(reachEnd, to);
     return true;
 }
 

@@ -64,11 +64,47 @@ public:
 
     const TruckReach& truck() const { return reach; }
 
-private:
     struct Span {
         float from, to;
     };
-    bool Sweep(std::span<const PlacedObstacle> run, float phase, float speed, float* blockedZ) const;
+    // One sweep at one arrival phase and speed, stopped somewhere along its run so that it can
+    // go on when the run grows: where the truck's pivot is, the saws' clock, and the lateral
+    // positions still reachable there.
+    struct Sweep {
+        float phase = 0, speed = 0;
+        float z = 0, time = 0;
+        std::vector<Span> reachable;
+    };
+
+    // The sweeps of a run from its first obstacle, kept as the level builder adds obstacles at
+    // its end, so that each new one is checked from where the run stood rather than from its
+    // start.
+    class GrowingRun {
+    public:
+        explicit GrowingRun(const Passability& passability) : passability(&passability) {}
+        // True when `next` (after every obstacle of the run along the road) leaves a way through
+        // the run with it at every arrival phase and speed; it then joins the run. A run that
+        // ended more than RunGap before it starts again with it.
+        bool TryAppend(const PlacedObstacle& next);
+        void Clear();
+        const std::vector<PlacedObstacle>& obstacles() const { return run; }
+
+    private:
+        const Passability* passability;
+        std::vector<PlacedObstacle> run;
+        std::vector<Sweep> sweeps, trial;  // stopped where the last obstacle's reach begins
+        Sweep rest;                        // a trial sweep checked on to the end of the run
+        bool moving = false;               // the run has a saw: every phase is swept
+        float reachEnd = 0;
+    };
+
+private:
+    // Makes `sweeps` those a run starts with at the pivot z `from`: every speed, and every phase
+    // when `moving`.
+    void StartSweeps(float from, bool moving, std::vector<Sweep>& sweeps) const;
+    // Advances `sweep` over `run` until its pivot z reaches `until`; false when no lateral
+    // position is left on the way (the sweep then stops where that happened).
+    bool Advance(Sweep& sweep, std::span<const PlacedObstacle> run, float until) const;
     float HalfWidth(const PlacedObstacle& o) const;
     float HalfDepth(const PlacedObstacle& o) const;
     float CentreX(const PlacedObstacle& o, float time) const;
@@ -76,7 +112,7 @@ private:
     TruckReach reach;
     engine::Vec3 wallHalf, sawHalf;
     float sawAmplitude;
-    mutable std::vector<Span> reachable, spare, reaches;  // reused by every sweep
+    mutable std::vector<Span> spare, reaches;  // reused by every sweep
 };
 
 }  // namespace game

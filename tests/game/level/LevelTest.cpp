@@ -164,7 +164,9 @@ TEST(Level, SawGapDependsOnTheZoneBefore) {
             EXPECT_EQ(At(saw).x, 0);
             EXPECT_EQ(build.cursorAfter, At(saw).z);
             EXPECT_GE(gap, c.minGap - 1e-3f);
-            if (!c.afterObstacle) EXPECT_LE(gap, c.maxGap + 1e-3f);
+            if (!c.afterObstacle) {
+                EXPECT_LE(gap, c.maxGap + 1e-3f);
+            }
             EXPECT_EQ(saw->state, game::Saw::State::Strafing);
             EXPECT_GE(saw->TimeOffset(), 0);
             EXPECT_LE(saw->TimeOffset(), 5);
