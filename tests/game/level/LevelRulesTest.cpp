@@ -19,12 +19,15 @@ using namespace level_testing;
 using game::Level;
 using ZoneType = game::Level::ZoneType;
 
-// Every wall zone: the first wall 3 units past the cursor, the others 5 apart, 2 to 5 walls,
-// the cursor left on the last one; over enough zones every count from 2 to 5 comes up.
+// Every wall zone as drawn: the first wall 3 units past the cursor, the others 5 apart, 2 to 5
+// walls, the cursor left on the last one; over enough zones every count from 2 to 5 comes up.
+// The builder's clearance check, which only ever pushes an obstacle further on where a run would
+// leave no way through, is taken out here: its mend is pinned by the passability tests.
 TEST(LevelRules, WallZonesHoldTwoToFiveWallsThreeThenFiveApart) {
     std::string walls;
     for (int i = 0; i < 40; ++i) walls += std::string(i ? ", " : "") + "\"SomeWalls\"";
     LevelScene s(AfterFiller(walls));
+    s.level().passability.reset();
     PrepareAfterFiller(s);
     std::set<std::size_t> counts;
     for (int zone = 0; zone < 40; ++zone) {
