@@ -54,6 +54,15 @@ long Number(const std::map<std::string, std::string>& fields, const std::string&
 TEST(Soak, GreedyBotRunStaysHealthy) {
     const int levels = LevelsWanted();
     const std::string scratch = testing_support::MakeTemporaryFolder();
+#ifdef __SANITIZE_ADDRESS__
+    // AddressSanitizer holds freed memory back (256 MB by default) and the resident size grows
+    // as that fills, by a level's churn of allocations rather than by anything kept (some 11 MB
+    // from level 10 to 20, against 1.5 MB with a 4 MB hold and 0.1 MB without the sanitizer).
+    // A small hold fills before the baseline level, so the comparison sees what the game keeps.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string options = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "quarantine_size_mb=4";
+    setenv("ASAN_OPTIONS", options.c_str(), 1);
+#endif
     // Seconds per level are generous for a sanitizer build on a loaded two-core machine.
     const reliability::ProgramRun run = reliability::RunProgram(
         {"--headless", "--simulate", "--levels", std::to_string(levels), "--seed", "7"}, scratch, 60.0 + 10.0 * levels);
