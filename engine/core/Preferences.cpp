@@ -86,11 +86,15 @@ std::optional<std::string> WriteFileAtomically(const std::string& path, std::str
     std::string temp = path + std::string(kTemporaryFileSuffix) + "XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return std::string("cannot create a temporary file beside ") + path + ": " + std::strerror(errno);
+#ifndef __EMSCRIPTEN__
     // mkstemp makes it private; give it the mode an ordinary new file of this user gets. The
     // mask can only be read by setting it, and nothing else of the program makes files meanwhile.
+    // (The browser's file system has no other users, and its stand-in mask of 0777 would leave
+    // the saved file unreadable after a reload.)
     const mode_t mask = ::umask(0);
     ::umask(mask);
     ::fchmod(fd, 0666 & ~mask);
+#endif
     std::optional<std::string> error;
     for (std::size_t done = 0; done < content.size() && !error;) {
         const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
