@@ -7,6 +7,7 @@
 // never quits the way the desktop program does, so where the desktop game saves on quitting,
 // the page saves whenever it is hidden (tab switched, app left, page closed) and writes the
 // save back to IndexedDB at once.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -132,9 +133,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* huehauler_element_json(const char* p
     return json.c_str();
 }
 
+// A page that sets `huehaulerSeed` (a whole number) before the game loads plays the levels of
+// that seed, as `--seed` does on the desktop, so a test of the page can be repeated.
+EM_JS(double, huehauler_page_seed, (), {
+    const seed = globalThis.huehaulerSeed;
+    return Number.isSafeInteger(seed) && seed >= 0 ? seed : -1;
+});
+
 int main() {
-    // A new level each visit, as each launch of the desktop game.
-    engine::Random::Global().Seed(engine::Random::ClockSeed());
+    // A new level each visit, as each launch of the desktop game, unless the page names a seed.
+    const double pageSeed = huehauler_page_seed();
+    engine::Random::Global().Seed(pageSeed >= 0 ? static_cast<std::uint64_t>(pageSeed) : engine::Random::ClockSeed());
     std::string error;
     std::unique_ptr<WebGame> web = Start(&error);
     if (!web) {

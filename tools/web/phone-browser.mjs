@@ -23,6 +23,8 @@ export async function launchPhone({ executablePath } = {}) {
     isMobile: true,
     hasTouch: true,
   });
+  // One seed for every page of the test, so the levels it plays are the same each run.
+  await context.addInitScript(() => { globalThis.huehaulerSeed = 7; });
   const page = await context.newPage();
   const errors = [];
   page.on('console', (message) => {
