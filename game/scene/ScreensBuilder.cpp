@@ -149,11 +149,11 @@ void RegisterScoresPopup(GameSceneContext& ctx) {
         // It starts inside the truck's cab: depth would hide it behind the cab and the fork mast.
         label.onTop = true;
         label.outlineWidth = outlineWidth;
-        label.outlineColor = outlineColor;
         ScoresPopup& popup = object.AddComponent<ScoresPopup>();
         popup.time = time;
         popup.flyHeight = flyHeight;
         popup.color = color;
+        popup.rimColor = outlineColor;
         popup.label = &label;
         return object;
     });

@@ -228,7 +228,7 @@ TEST_F(Screenshot, ScorePopUpsStandOutFromWhatIsBehindThem) {
             const Color c = shot.GetPixel(x, y);
             if (!popupYellow(c)) continue;
             ++letters;
-            for (const auto [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+            for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
                 if (popupYellow(shot.GetPixel(x + dx, y + dy))) continue;
                 ++edges;
                 const float beyond = std::min(luminance(shot.GetPixel(x + 2 * dx, y + 2 * dy)),
@@ -238,8 +238,9 @@ TEST_F(Screenshot, ScorePopUpsStandOutFromWhatIsBehindThem) {
         }
     }
     EXPECT_GT(letters, 150) << "bright yellow letters over the truck";
-    // About 45% of the edges of the rimmed, half-faded letters pass; without a rim, few would.
-    EXPECT_GT(static_cast<float>(rimmed), 0.3f * static_cast<float>(edges)) << "edged in dark";
+    // The rim outlasts the letters' fade, so nearly every edge of the half-faded letters passes
+    // (about 95%); a rim fading in step with them let through a third, and no rim fewer still.
+    EXPECT_GT(static_cast<float>(rimmed), 0.8f * static_cast<float>(edges)) << "edged in dark";
 }
 
 TEST_F(Screenshot, PauseButtonsStandApartOnTheirCard) {
