@@ -50,7 +50,9 @@ MainMenu& BuildMainMenu(ScreenKit& kit, GameObject& parent) {
                                       style.shade);
     menu.highScoresLabel = &kit.PlateLabel(screen, "HighScores", Anchors::At({0.5f, 0.285f}, {720, 100}), "",
                                            style.bodySize, style.shade);
-    kit.PlateLabel(screen, "TapToPlay", Anchors::At({0.5f, 0.8f}, {720, 150}), "TAP TO PLAY", style.largeSize,
+    // Under the standing truck, which the camera shows low and right of the middle, so the hint
+    // never hides the truck in its new colour.
+    kit.PlateLabel(screen, "TapToPlay", Anchors::At({0.5f, 0.9f}, {720, 150}), "TAP TO PLAY", style.largeSize,
                    style.primary);
 
     // Bound by the settings screen and the debug menu, which find them by these names.
