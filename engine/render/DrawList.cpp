@@ -239,9 +239,7 @@ void DrawList::BuildTextBatch(const RenderList& list, const Camera& camera, cons
             }
         };
         if (label->outlineWidth > 0) {
-            const Color rim = label->outlineColor;
-            placeGlyphs({rim.r, rim.g, rim.b, rim.a * label->color.a},
-                        FontAtlas::OutlineThresholdShift(label->outlineWidth, label->size));
+            placeGlyphs(label->outlineColor, FontAtlas::OutlineThresholdShift(label->outlineWidth, label->size));
         }
         placeGlyphs(label->color, 0);
     }

@@ -22,7 +22,7 @@ public:
     bool billboard = false;          // turn to face the camera
     bool onTop = false;              // drawn over everything else, never hidden behind the scene
     // > 0: a rim of outlineColor this wide (world units, up to about a tenth of size) around
-    // every letter; it fades with color's alpha.
+    // every letter. Its alpha is its own: a label that fades chooses how its rim follows.
     float outlineWidth = 0;
     Color outlineColor = Color::Black();
 

@@ -70,7 +70,7 @@ engine::Animator& DangerFlash(ScreenKit& kit, GameObject& parent, GameAssets& as
 
 // The gauge shows a value; it must never take the taps that drive it.
 engine::Slider& Gauge(ScreenKit& kit, GameObject& parent) {
-    engine::Slider& slider = kit.ui.Slider(parent, "Acceleration", Anchors::At({0.5f, 0.8f}, {760, 70}),
+    engine::Slider& slider = kit.ui.Slider(parent, "Acceleration", Anchors::At({0.5f, 0.945f}, {760, 70}),
                                            kit.style.shade, QuillerColors::GreenYellowRedGradient(0),
                                            Color::White(), 0, 1, 0);
     slider.SetInteractable(false);
@@ -144,7 +144,8 @@ InGameUI& BuildInGameUI(ScreenKit& kit, GameObject& parent, ConfigReader& config
         &kit.PlateLabel(screen, "Level", Anchors::At({1, 0}, {300, 110}, {-40, 80}), "", style.bodySize, style.shade);
     display.steerHint = &SteerHintArea(kit, screen, config);
 
-    display.tapFast = &kit.PlateLabel(screen, "TapFast", Anchors::At({0.5f, 0.7f}, {700, 150}), "TAP FAST!",
+    // The finish run's call and its gauge sit under the truck, which stays in sight as it speeds up.
+    display.tapFast = &kit.PlateLabel(screen, "TapFast", Anchors::At({0.5f, 0.87f}, {700, 150}), "TAP FAST!",
                                       style.titleSize, style.primary)
                            .gameObject();
     engine::Slider& gauge = Gauge(kit, screen);

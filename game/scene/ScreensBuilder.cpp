@@ -50,7 +50,9 @@ MainMenu& BuildMainMenu(ScreenKit& kit, GameObject& parent) {
                                       style.shade);
     menu.highScoresLabel = &kit.PlateLabel(screen, "HighScores", Anchors::At({0.5f, 0.285f}, {720, 100}), "",
                                            style.bodySize, style.shade);
-    kit.PlateLabel(screen, "TapToPlay", Anchors::At({0.5f, 0.8f}, {720, 150}), "TAP TO PLAY", style.largeSize,
+    // Under the standing truck, which the camera shows low and right of the middle, so the hint
+    // never hides the truck in its new colour.
+    kit.PlateLabel(screen, "TapToPlay", Anchors::At({0.5f, 0.9f}, {720, 150}), "TAP TO PLAY", style.largeSize,
                    style.primary);
 
     // Bound by the settings screen and the debug menu, which find them by these names.
@@ -149,11 +151,11 @@ void RegisterScoresPopup(GameSceneContext& ctx) {
         // It starts inside the truck's cab: depth would hide it behind the cab and the fork mast.
         label.onTop = true;
         label.outlineWidth = outlineWidth;
-        label.outlineColor = outlineColor;
         ScoresPopup& popup = object.AddComponent<ScoresPopup>();
         popup.time = time;
         popup.flyHeight = flyHeight;
         popup.color = color;
+        popup.rimColor = outlineColor;
         popup.label = &label;
         return object;
     });

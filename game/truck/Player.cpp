@@ -197,7 +197,10 @@ void Player::ZeroStrafe() {
     rb->SetVelocity({0, v.y, v.z});
 }
 
+// A truck that is done (the level lost, or the tower launched) is no longer driven: a box it
+// still touches where it stopped changes its speed, never sets it rolling on again.
 void Player::SetForwardVelocity(float vz) {
+    if (state == State::Done) return;
     const engine::Vec3 v = rb->velocity();
     rb->SetVelocity({v.x, v.y, vz});
 }

@@ -18,13 +18,18 @@ public:
 
     // Seconds after the fade ends before the pop-up goes back to its pool.
     static constexpr float kReturnDelay = 0.1f;
+    // The rim keeps its full strength until the letters have faded to 1 / kRimHold, then fades
+    // in step with them.
+    static constexpr float kRimHold = 2;
 
     float time = 0;       // seconds of the rise and of the fade, > 0
     float flyHeight = 0;  // local units the label rises
     engine::Color color = engine::Color::White();  // authored; opaque at the start of the fade
+    engine::Color rimColor = engine::Color::Black();  // authored colour of the label's rim
     engine::TextLabel3D* label = nullptr;  // its text and rim are part of the template
 
-    // Rises by flyHeight and fades from opaque `color` to transparent over `time` (ease-out-sine).
+    // Rises by flyHeight and fades from opaque `color` to transparent over `time` (ease-out-sine);
+    // the label's rim, in rimColor, fades later, reaching clear with the letters.
     void Initialize();
 
 private:

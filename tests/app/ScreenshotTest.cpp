@@ -126,6 +126,9 @@ bool SkyOf(Color pixel, const std::vector<Color>& tints) {
     return false;
 }
 
+// The orange of the primary buttons ("TAP TO PLAY", RESUME).
+bool ButtonOrange(Color c) { return c.r > 0.7f && c.g > 0.35f && c.g < 0.75f && c.b < 0.4f; }
+
 class Screenshot : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -182,6 +185,10 @@ TEST_F(Screenshot, MainMenuShowsSkyOverTheHorizonAndTheTruckInItsColour) {
     EXPECT_GT(ShareOf(shot, 0.02f, 0.005f, 0.3f, 0.03f, [&](Color c) { return SkyOf(c, palette.tints); }), 0.8f);
     // The truck's painted body low in the middle, above the "tap to play" button.
     EXPECT_GT(ShareOf(shot, 0.44f, 0.63f, 0.68f, 0.735f, [&](Color c) { return PaintedIn(c, palette.materials); }), 0.04f);
+    // "TAP TO PLAY" lies under the truck, never over it: its orange fills a band below, and none
+    // of it is where the truck stands, right of the middle down to its wheels.
+    EXPECT_GT(ShareOf(shot, 0.3f, 0.88f, 0.7f, 0.92f, ButtonOrange), 0.5f);
+    EXPECT_LT(ShareOf(shot, 0.64f, 0.64f, 0.88f, 0.82f, ButtonOrange), 0.01f);
 }
 
 TEST_F(Screenshot, LevelAfterADragKeepsSkyAndTruckInView) {
@@ -228,7 +235,7 @@ TEST_F(Screenshot, ScorePopUpsStandOutFromWhatIsBehindThem) {
             const Color c = shot.GetPixel(x, y);
             if (!popupYellow(c)) continue;
             ++letters;
-            for (const auto [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+            for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
                 if (popupYellow(shot.GetPixel(x + dx, y + dy))) continue;
                 ++edges;
                 const float beyond = std::min(luminance(shot.GetPixel(x + 2 * dx, y + 2 * dy)),
@@ -238,22 +245,22 @@ TEST_F(Screenshot, ScorePopUpsStandOutFromWhatIsBehindThem) {
         }
     }
     EXPECT_GT(letters, 150) << "bright yellow letters over the truck";
-    // About 45% of the edges of the rimmed, half-faded letters pass; without a rim, few would.
-    EXPECT_GT(static_cast<float>(rimmed), 0.3f * static_cast<float>(edges)) << "edged in dark";
+    // The rim outlasts the letters' fade, so nearly every edge of the half-faded letters passes
+    // (about 95%); a rim fading in step with them let through a third, and no rim fewer still.
+    EXPECT_GT(static_cast<float>(rimmed), 0.8f * static_cast<float>(edges)) << "edged in dark";
 }
 
 TEST_F(Screenshot, PauseButtonsStandApartOnTheirCard) {
     // The pause control sits in the top left corner while a level runs.
     const engine::Texture shot = Take({"--after", "2", "--press", kPlay, "--press", "50,60@1.5"});
     ASSERT_GT(shot.width(), 100);
-    const auto orange = [](Color c) { return c.r > 0.7f && c.g > 0.35f && c.g < 0.75f && c.b < 0.4f; };
     const auto teal = [](Color c) { return c.r < 0.4f && c.g > 0.45f && c.b > 0.5f; };
     // Down the middle of the screen: RESUME (orange), card, MAIN MENU (teal).
     const int x = shot.width() / 2;
     int lastOrange = -1, firstTeal = -1;
     for (int y = 0; y < shot.height(); ++y) {
         const Color c = shot.GetPixel(x, y);
-        if (orange(c) && firstTeal < 0) lastOrange = y;
+        if (ButtonOrange(c) && firstTeal < 0) lastOrange = y;
         if (teal(c) && lastOrange >= 0 && firstTeal < 0) firstTeal = y;
     }
     ASSERT_GE(lastOrange, 0) << "the RESUME button";

@@ -119,7 +119,7 @@ TEST(DrawList, ARimGoesUnderItsLettersAndLabelsOnTopGetABatchOfTheirOwn) {
     rimmed.size = 1;
     rimmed.color = {1, 1, 0, 0.5f};
     rimmed.outlineWidth = 0.05f;
-    rimmed.outlineColor = {0, 0, 0, 1};
+    rimmed.outlineColor = {0, 0, 0, 0.8f};
     rimmed.onTop = true;
     rimmed.transform().SetPosition({0, 0, 10});
     auto& plain = f.scene.CreateObject("Zone").AddComponent<TextLabel3D>();
@@ -137,7 +137,7 @@ TEST(DrawList, ARimGoesUnderItsLettersAndLabelsOnTopGetABatchOfTheirOwn) {
         const bool rim = i < 2;
         // The text shader reads the edge shift from the first normal row's w.
         EXPECT_FLOAT_EQ(instance.normal[0].w, rim ? shift : 0) << i;
-        EXPECT_EQ(instance.color, rim ? Vec4(0, 0, 0, 0.5f) : Vec4(1, 1, 0, 0.5f)) << i;
+        EXPECT_EQ(instance.color, rim ? Vec4(0, 0, 0, 0.8f) : Vec4(1, 1, 0, 0.5f)) << i;
     }
 }
 

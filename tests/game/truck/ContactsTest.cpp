@@ -137,6 +137,15 @@ TEST(Contacts, ABoxOfAnotherColourWithAnEmptyTowerEndsTheLevel) {
     EXPECT_EQ(game.log().Count(kSmallShake), 2) << "the truck's shake, then the defeat's own";
     EXPECT_EQ(CameraHolder::instance->transform().parent(), truck.camRotator) << "the rig still rides along";
     EXPECT_EQ(truck.state, Player::State::Done);
+
+    // Where it stopped, boxes of either colour touch it again: it stays stopped.
+    game.GameSeconds(0.5f);
+    const float stoppedAt = truck.transform().position().z;
+    for (Box* touched : {&RoadBox(game, Ahead(game, 30)), &RoadBox(game, Ahead(game, 32), OtherColor(game))}) {
+        truck.OnTriggerContact(*touched->coll);
+        game.GameSeconds(1);
+        EXPECT_NEAR(truck.transform().position().z, stoppedAt, 0.05f) << "not set rolling on";
+    }
 }
 
 TEST(Contacts, AWallOrASawEndsTheLevelAndThrowsTheTowerAtIt) {

@@ -33,12 +33,18 @@ TEST(ScoresPopup, RisesFadesStaysClearForATenthAndGoesBackToItsPool) {
     ASSERT_NE(&first, &second);
     EXPECT_EQ(pool.AvailableCount("ScoresPopup"), available - 2);
 
-    game.GameSeconds(first.time - 0.05f + 0.02f);
+    // A third of the way the letters are half gone, but their rim is still at full strength.
+    game.GameSeconds(first.time * 0.3f - 0.05f);
+    EXPECT_LT(first.label->color.a, 0.6f);
+    EXPECT_EQ(first.label->outlineColor, first.rimColor);
+
+    game.GameSeconds(first.time * 0.7f + 0.02f);
     for (ScoresPopup* popup : {&first, &second}) {
         EXPECT_NEAR(popup->transform().localPosition().z, -0.5f, 1e-5f);
         EXPECT_GT(popup->transform().localPosition().y, 0.5f + first.flyHeight * 0.9f);
     }
     EXPECT_EQ(first.label->color.a, 0) << "fully clear before it goes";
+    EXPECT_EQ(first.label->outlineColor.a, 0) << "its rim too";
     EXPECT_TRUE(first.gameObject().activeSelf());
 
     game.GameSeconds(0.1f);
@@ -51,6 +57,7 @@ TEST(ScoresPopup, RisesFadesStaysClearForATenthAndGoesBackToItsPool) {
     ScoresPopup& again = PopUp(game);
     const engine::Color opaque{again.color.r, again.color.g, again.color.b, 1};
     EXPECT_EQ(again.label->color, opaque);
+    EXPECT_EQ(again.label->outlineColor, again.rimColor);
     EXPECT_EQ(again.transform().localPosition(), engine::Vec3(0, 0.5f, -0.5f));
 }
 
