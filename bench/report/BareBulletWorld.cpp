@@ -76,6 +76,8 @@ std::unique_ptr<BareBulletWorld> BareBulletWorld::CopyOf(btDiscreteDynamicsWorld
     const btCollisionObjectArray& all = source.getCollisionObjectArray();
     for (int i = 0; i < all.size(); ++i) {
         const btCollisionObject& original = *all[i];
+        // Objects the engine keeps switched off (pooled ones waiting) are not a part of its world.
+        if (!engine::BulletWorld::IsEnabled(original)) continue;
         btCollisionShape* shape = bare->CopyShape(*original.getCollisionShape(), error);
         if (!shape) return nullptr;
         const engine::RigidBody* owner = engine::BulletWorld::OwnerBody(original);
@@ -134,11 +136,11 @@ std::unique_ptr<BareBulletWorld> BareBulletWorld::CopyOf(btDiscreteDynamicsWorld
     return bare;
 }
 
-// An original the engine took out of its world since the copy (a pooled object returned)
-// is left where it was.
+// An original the engine switched off since the copy (a pooled object returned) is left where
+// it was.
 void BareBulletWorld::FollowOriginals() {
     for (const Followed& f : followed) {
-        if (!f.original->getBroadphaseHandle()) continue;
+        if (!engine::BulletWorld::IsEnabled(*f.original)) continue;
         f.copy->setWorldTransform(f.original->getWorldTransform());
         f.copy->setInterpolationWorldTransform(f.original->getInterpolationWorldTransform());
     }

@@ -41,11 +41,22 @@ public:
     // The collider behind a contact on `object`; `childIndex` picks the child of a compound.
     static Collider* ColliderOf(const btCollisionObject& object, int childIndex);
 
-    void Add(btCollisionObject& object, Motion motion, bool trigger);
+    // An object joins Bullet on its first entry and then stays for its life: leaving the world
+    // only switches it off, so a pooled object that comes back costs Bullet no new broadphase
+    // entry. Enable puts it where it is and pairs it at once, as a fresh entry would be.
+    void Enable(btCollisionObject& object, Motion motion, bool trigger);
     // A body without solid colliders meets nothing; it is there to move its triggers.
-    void Add(btRigidBody& body, Motion motion, bool solid);
+    void Enable(btRigidBody& body, Motion motion, bool solid);
+    // Switched off: its pairs and their contacts end, it meets nothing (filter mask 0), its
+    // bounds are empty so the broadphase never tests it, and Bullet's passes skip it (it is not
+    // simulated and counts as static, so it is in no island). Enable undoes all of it.
+    void Disable(btCollisionObject& object);
+    // Out of Bullet for good: its component is going away.
     void Remove(btCollisionObject& object);
-    void Remove(btRigidBody& body);
+    static bool Holds(const btCollisionObject& object) { return object.getBroadphaseHandle() != nullptr; }
+    static bool IsEnabled(const btCollisionObject& object) {
+        return Holds(object) && object.getActivationState() != DISABLE_SIMULATION;
+    }
 
     btDiscreteDynamicsWorld& dynamics() { return dynamics_; }
     btCollisionDispatcher& dispatcher() { return dispatcher_; }
@@ -61,6 +72,10 @@ private:
     public:
         using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
         void createPredictiveContacts(btScalar timeStep) override;
+        // Bullet lists a body for its motion passes only if it joins as a dynamic one; a body
+        // that joined kinematic may turn dynamic later without a new entry. The passes skip
+        // kinematic and switched-off bodies themselves.
+        void ListForMotion(btRigidBody& body);
     };
 
     btDefaultCollisionConfiguration configuration_;
