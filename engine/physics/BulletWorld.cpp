@@ -138,15 +138,18 @@ void BulletWorld::Enable(btRigidBody& body, Motion motion, bool solid) {
     dynamics_.updateSingleAabb(&body);
 }
 
-// Leaving the old bounds from an empty box (lowest corner above the highest) makes the next
-// Enable a teleport for the broadphase, which pairs the object against everything it overlaps.
+// A switched-off object waits at a point of its own far from anything the game places (by its
+// proxy's number, so waiting objects do not overlap each other either): the broadphase's
+// overlap and ray queries leave it out at the tree's top, and coming back from there is a
+// teleport for the broadphase, which pairs the object against everything it overlaps.
 void BulletWorld::Disable(btCollisionObject& object) {
+    constexpr float kParking = 1e6f, kSpacing = 4;
     btBroadphaseProxy& proxy = *object.getBroadphaseHandle();
     dynamics_.getPairCache()->removeOverlappingPairsContainingProxy(&proxy, &dispatcher_);
     proxy.m_collisionFilterGroup = 0;
     proxy.m_collisionFilterMask = 0;
-    const btVector3 far(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
-    broadphase_.setAabb(&proxy, far, -far, &dispatcher_);
+    const btVector3 spot(kParking + kSpacing * static_cast<float>(proxy.m_uniqueId), kParking, kParking);
+    broadphase_.setAabb(&proxy, spot, spot, &dispatcher_);
     object.setCollisionFlags((object.getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT) &
                              ~btCollisionObject::CF_KINEMATIC_OBJECT);
     object.forceActivationState(DISABLE_SIMULATION);

@@ -48,8 +48,9 @@ public:
     // A body without solid colliders meets nothing; it is there to move its triggers.
     void Enable(btRigidBody& body, Motion motion, bool solid);
     // Switched off: its pairs and their contacts end, it meets nothing (filter mask 0), its
-    // bounds are empty so the broadphase never tests it, and Bullet's passes skip it (it is not
-    // simulated and counts as static, so it is in no island). Enable undoes all of it.
+    // bounds wait far from the game's world so the broadphase's queries pass it by, and Bullet's
+    // passes skip it (it is not simulated and counts as static, so it is in no island). Enable
+    // undoes all of it.
     void Disable(btCollisionObject& object);
     // Out of Bullet for good: its component is going away.
     void Remove(btCollisionObject& object);
