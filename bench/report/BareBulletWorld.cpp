@@ -70,8 +70,6 @@ std::unique_ptr<BareBulletWorld> BareBulletWorld::CopyOf(btDiscreteDynamicsWorld
     std::unique_ptr<BareBulletWorld> bare(new BareBulletWorld());
     bare->dynamics.getSolverInfo() = source.getSolverInfo();
     bare->dynamics.setGravity(source.getGravity());
-    // The same static-bounds rule: bounds of sleeping objects are not recomputed every step.
-    bare->dynamics.setForceUpdateAllAabbs(source.getForceUpdateAllAabbs());
     std::unordered_map<const void*, int> bodyNumbers;
     const btCollisionObjectArray& all = source.getCollisionObjectArray();
     for (int i = 0; i < all.size(); ++i) {
@@ -141,8 +139,10 @@ std::unique_ptr<BareBulletWorld> BareBulletWorld::CopyOf(btDiscreteDynamicsWorld
 void BareBulletWorld::FollowOriginals() {
     for (const Followed& f : followed) {
         if (!engine::BulletWorld::IsEnabled(*f.original)) continue;
+        const bool moved = !(f.copy->getWorldTransform() == f.original->getWorldTransform());
         f.copy->setWorldTransform(f.original->getWorldTransform());
         f.copy->setInterpolationWorldTransform(f.original->getInterpolationWorldTransform());
+        if (moved) dynamics.updateSingleAabb(f.copy);
     }
 }
 

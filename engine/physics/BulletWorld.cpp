@@ -61,6 +61,13 @@ void BulletWorld::Dynamics::createPredictiveContacts(btScalar timeStep) {
         createPredictiveContactsInternal(&m_nonStaticRigidBodies[0], m_nonStaticRigidBodies.size(), timeStep);
 }
 
+void BulletWorld::Dynamics::updateAabbs() {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->isActive() && !body->isStaticOrKinematicObject()) updateSingleAabb(body);
+    }
+}
+
 void BulletWorld::Dynamics::ListForMotion(btRigidBody& body) {
     if (m_nonStaticRigidBodies.findLinearSearch(&body) == m_nonStaticRigidBodies.size())
         m_nonStaticRigidBodies.push_back(&body);

@@ -24,6 +24,24 @@ class RigidBody;
 
 class BulletWorld {
 public:
+    // Bullet's world with two changes, also used by the tools that measure the engine against
+    // Bullet alone:
+    // - Bullet recomputes the bounds only of what it moves itself, the awake dynamic bodies.
+    //   Static, trigger and kinematic objects move only when their owner moves them, who
+    //   recomputes theirs then (updateSingleAabb); Bullet would redo them all every step.
+    // - The list of a step's swept contacts keeps its room. Bullet empties it by freeing it, so
+    //   each step in which a fast box's sweep hits something would take from the heap again.
+    class Dynamics final : public btDiscreteDynamicsWorld {
+    public:
+        using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+        void updateAabbs() override;
+        void createPredictiveContacts(btScalar timeStep) override;
+        // Bullet lists a body for its motion passes only if it joins as a dynamic one; a body
+        // that joined kinematic may turn dynamic later without a new entry. The passes skip
+        // kinematic and switched-off bodies themselves.
+        void ListForMotion(btRigidBody& body);
+    };
+
     enum class Motion : std::uint8_t { Static = 0, Kinematic = 1, Dynamic = 2 };
     // What a Bullet collision object stands for, kept in its user index; the user pointer is
     // the Collider or RigidBody itself.
@@ -52,6 +70,8 @@ public:
     // passes skip it (it is not simulated and counts as static, so it is in no island). Enable
     // undoes all of it.
     void Disable(btCollisionObject& object);
+    // The owner moved a static, trigger or kinematic object (Bullet leaves their bounds alone).
+    void Moved(btCollisionObject& object) { dynamics_.updateSingleAabb(&object); }
     // Out of Bullet for good: its component is going away.
     void Remove(btCollisionObject& object);
     static bool Holds(const btCollisionObject& object) { return object.getBroadphaseHandle() != nullptr; }
@@ -66,19 +86,6 @@ private:
     struct PairFilter final : btOverlapFilterCallback {
         bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
     };
-    // Bullet's world with one change: the list of a step's swept contacts keeps its room. Bullet
-    // empties it by freeing it, so each step in which a fast box's sweep hits something would
-    // take from the heap again.
-    class Dynamics final : public btDiscreteDynamicsWorld {
-    public:
-        using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-        void createPredictiveContacts(btScalar timeStep) override;
-        // Bullet lists a body for its motion passes only if it joins as a dynamic one; a body
-        // that joined kinematic may turn dynamic later without a new entry. The passes skip
-        // kinematic and switched-off bodies themselves.
-        void ListForMotion(btRigidBody& body);
-    };
-
     btDefaultCollisionConfiguration configuration_;
     btCollisionDispatcher dispatcher_;
     btDbvtBroadphase broadphase_;

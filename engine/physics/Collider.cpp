@@ -132,13 +132,17 @@ bool Collider::SyncToBullet() {
         body_->UpdateChild(*this, resized);
     } else {
         object_->setWorldTransform(WorldPose(*this));
+        world_->bullet().Moved(*object_);
     }
     syncedStamp_ = CleanStamp(t);
     return true;
 }
 
 void Collider::FollowBody() {
-    if (attachment_ == Attachment::Standalone) object_->setWorldTransform(WorldPose(*this));
+    if (attachment_ == Attachment::Standalone) {
+        object_->setWorldTransform(WorldPose(*this));
+        world_->bullet().Moved(*object_);
+    }
     syncedStamp_ = CleanStamp(transform());
 }
 

@@ -353,7 +353,9 @@ void RigidBody::SyncToBullet() {
     body_->setWorldTransform(pose);
     // A kinematic body keeps its previous pose as the interpolation pose: Bullet derives its
     // velocity from the two, which is how it pushes dynamic bodies it moves into.
-    if (!kinematic_) {
+    if (kinematic_) {
+        home_->Moved(*body_);
+    } else {
         body_->setInterpolationWorldTransform(pose);
         body_->activate(true);
     }
