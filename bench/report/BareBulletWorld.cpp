@@ -70,12 +70,12 @@ std::unique_ptr<BareBulletWorld> BareBulletWorld::CopyOf(btDiscreteDynamicsWorld
     std::unique_ptr<BareBulletWorld> bare(new BareBulletWorld());
     bare->dynamics.getSolverInfo() = source.getSolverInfo();
     bare->dynamics.setGravity(source.getGravity());
-    // The same static-bounds rule: bounds of sleeping objects are not recomputed every step.
-    bare->dynamics.setForceUpdateAllAabbs(source.getForceUpdateAllAabbs());
     std::unordered_map<const void*, int> bodyNumbers;
     const btCollisionObjectArray& all = source.getCollisionObjectArray();
     for (int i = 0; i < all.size(); ++i) {
         const btCollisionObject& original = *all[i];
+        // Objects the engine keeps switched off (pooled ones waiting) are not a part of its world.
+        if (!engine::BulletWorld::IsEnabled(original)) continue;
         btCollisionShape* shape = bare->CopyShape(*original.getCollisionShape(), error);
         if (!shape) return nullptr;
         const engine::RigidBody* owner = engine::BulletWorld::OwnerBody(original);
@@ -134,13 +134,15 @@ std::unique_ptr<BareBulletWorld> BareBulletWorld::CopyOf(btDiscreteDynamicsWorld
     return bare;
 }
 
-// An original the engine took out of its world since the copy (a pooled object returned)
-// is left where it was.
+// An original the engine switched off since the copy (a pooled object returned) is left where
+// it was.
 void BareBulletWorld::FollowOriginals() {
     for (const Followed& f : followed) {
-        if (!f.original->getBroadphaseHandle()) continue;
+        if (!engine::BulletWorld::IsEnabled(*f.original)) continue;
+        const bool moved = !(f.copy->getWorldTransform() == f.original->getWorldTransform());
         f.copy->setWorldTransform(f.original->getWorldTransform());
         f.copy->setInterpolationWorldTransform(f.original->getInterpolationWorldTransform());
+        if (moved) dynamics.updateSingleAabb(f.copy);
     }
 }
 

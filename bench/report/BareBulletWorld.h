@@ -1,8 +1,10 @@
 // The yardstick of the physics cost figures: a plain Bullet world holding a copy of every
 // object of an engine world as it stands (shapes, poses, velocities, masses, flags, sleep
-// states, collision groups), with the same solver and static-bounds settings and the same rule
-// that colliders of one body never pair. Before each step the objects the engine moves itself (triggers, static
-// and kinematic objects) take their originals' poses, so Bullet has the same motion to handle.
+// states, collision groups), with the same solver settings, the same bounds rule (Bullet refits
+// awake dynamic bodies; static, trigger and kinematic objects are refit when moved) and the same
+// rule that colliders of one body never pair. Before each step the objects the engine moves
+// itself (triggers, static and kinematic objects) take their originals' poses and those that
+// moved are refit, so Bullet has the same motion to handle.
 // Stepping it is what Bullet alone would cost for the same bodies, without the engine's
 // transform sync, pull-back or contact tracking.
 //
@@ -15,6 +17,8 @@
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
+
+#include "engine/physics/BulletWorld.h"
 
 namespace bench {
 
@@ -44,7 +48,7 @@ private:
     btCollisionDispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld dynamics;
+    engine::BulletWorld::Dynamics dynamics;  // the engine's bounds rule: what moves is refit, nothing else
     SameBodyFilter filter;
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btCollisionObject>> objects;

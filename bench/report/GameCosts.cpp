@@ -243,9 +243,9 @@ void MeasureDriving(const BenchSetup& setup, Report& report) {
     const engine::PhysicsWorld& world = *engine::PhysicsWorld::Of(game->scene());
     report.Set("frameCostRatioDriving", cost.Ratio(),
                fmt::format("whole frame {:.1f} us, bare Bullet {:.1f} us for the same {} steps in {} frames of "
-                           "driving (static bounds updated {}), {} bodies, {} colliders",
+                           "driving (static, trigger and kinematic bounds refit only when moved, in both), {} "
+                           "bodies, {} colliders",
                            1e6 * cost.game / cost.samples, 1e6 * cost.bare / cost.samples, stepsRun, cost.samples,
-                           BulletOf(*game).getForceUpdateAllAabbs() ? "every step, in both" : "only when moved, in both",
                            world.bodyCount(), world.colliderCount()));
     report.Set("allocsPerFrameDriving", allocations.PerFrame(),
                fmt::format("{} heap calls in {} frames of driving, after a whole level and {} frames",

@@ -49,10 +49,18 @@ void Scene::FollowMarks(Component* c, std::uint8_t before, std::uint8_t after) {
         const bool was = (before & list->wanted) == list->wanted, is = (after & list->wanted) == list->wanted;
         if (was == is) continue;
         std::vector<Component*>& m = list->members;
-        const auto at = std::lower_bound(m.begin(), m.end(), c->sceneSlot,
+        auto at = std::lower_bound(m.begin(), m.end(), c->sceneSlot,
                                          [](const Component* x, std::uint32_t slot) { return x->sceneSlot < slot; });
-        if (is)
+        if (is) {
+            // Room for every component of the scene at once, so the list grows only when the
+            // scene does, never as pooled objects come and go.
+            if (m.size() == m.capacity()) {
+                const auto index = at - m.begin();
+                m.reserve(components.size());
+                at = m.begin() + index;
+            }
             m.insert(at, c);
+        }
         else if (at != m.end() && *at == c)
             m.erase(at);
     }

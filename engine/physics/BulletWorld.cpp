@@ -1,5 +1,6 @@
 #include "engine/physics/BulletWorld.h"
 
+#include "engine/physics/BulletBlocks.h"
 #include "engine/physics/Collider.h"
 
 namespace engine {
@@ -40,12 +41,16 @@ btDefaultCollisionConstructionInfo PoolSizes() {
 BulletWorld::BulletWorld()
     : configuration_(PoolSizes()),
       dispatcher_(&configuration_), dynamics_(&dispatcher_, &broadphase_, &solver_, &configuration_) {
+    RecycleBulletBlocks();
     dynamics_.getPairCache()->setOverlapFilterCallback(&filter_);
     gContactAddedCallback = &CombineMaterials;
 }
 
 BulletWorld::~BulletWorld() {
-    // Every object belongs to a component and was removed when the component left the world.
+    // Components outlive the world they were in: the objects they kept here are let go, which
+    // also tells them (no broadphase handle) that they are in no Bullet world now.
+    while (dynamics_.getNumCollisionObjects() > 0)
+        dynamics_.removeCollisionObject(dynamics_.getCollisionObjectArray()[dynamics_.getNumCollisionObjects() - 1]);
     dynamics_.getPairCache()->setOverlapFilterCallback(nullptr);
 }
 
@@ -54,6 +59,18 @@ void BulletWorld::Dynamics::createPredictiveContacts(btScalar timeStep) {
     m_predictiveManifolds.resizeNoInitialize(0);
     if (m_nonStaticRigidBodies.size() > 0)
         createPredictiveContactsInternal(&m_nonStaticRigidBodies[0], m_nonStaticRigidBodies.size(), timeStep);
+}
+
+void BulletWorld::Dynamics::updateAabbs() {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->isActive() && !body->isStaticOrKinematicObject()) updateSingleAabb(body);
+    }
+}
+
+void BulletWorld::Dynamics::ListForMotion(btRigidBody& body) {
+    if (m_nonStaticRigidBodies.findLinearSearch(&body) == m_nonStaticRigidBodies.size())
+        m_nonStaticRigidBodies.push_back(&body);
 }
 
 int BulletWorld::Group(Motion motion, bool trigger) {
@@ -100,18 +117,51 @@ bool BulletWorld::PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0,
     return !body0 || body0 != body1;
 }
 
-void BulletWorld::Add(btCollisionObject& object, Motion motion, bool trigger) {
+void BulletWorld::Enable(btCollisionObject& object, Motion motion, bool trigger) {
     const int group = Group(motion, trigger);
-    dynamics_.addCollisionObject(&object, group, Mask(group));
+    if (!Holds(object)) {
+        dynamics_.addCollisionObject(&object, group, Mask(group));
+        return;
+    }
+    btBroadphaseProxy& proxy = *object.getBroadphaseHandle();
+    proxy.m_collisionFilterGroup = group;
+    proxy.m_collisionFilterMask = Mask(group);
+    object.forceActivationState(ACTIVE_TAG);
+    dynamics_.updateSingleAabb(&object);
 }
 
-void BulletWorld::Add(btRigidBody& body, Motion motion, bool solid) {
+void BulletWorld::Enable(btRigidBody& body, Motion motion, bool solid) {
     const int group = solid ? Group(motion, false) : 0;
-    dynamics_.addRigidBody(&body, group, solid ? Mask(group) : 0);
+    const int mask = solid ? Mask(group) : 0;
+    if (!Holds(body)) {
+        dynamics_.addRigidBody(&body, group, mask);
+        dynamics_.ListForMotion(body);
+        return;
+    }
+    // The body's flags and activation are its own to set, before it is enabled.
+    btBroadphaseProxy& proxy = *body.getBroadphaseHandle();
+    proxy.m_collisionFilterGroup = group;
+    proxy.m_collisionFilterMask = mask;
+    dynamics_.updateSingleAabb(&body);
+}
+
+// A switched-off object waits at a point of its own far from anything the game places (by its
+// proxy's number, so waiting objects do not overlap each other either): the broadphase's
+// overlap and ray queries leave it out at the tree's top, and coming back from there is a
+// teleport for the broadphase, which pairs the object against everything it overlaps.
+void BulletWorld::Disable(btCollisionObject& object) {
+    constexpr float kParking = 1e6f, kSpacing = 4;
+    btBroadphaseProxy& proxy = *object.getBroadphaseHandle();
+    dynamics_.getPairCache()->removeOverlappingPairsContainingProxy(&proxy, &dispatcher_);
+    proxy.m_collisionFilterGroup = 0;
+    proxy.m_collisionFilterMask = 0;
+    const btVector3 spot(kParking + kSpacing * static_cast<float>(proxy.m_uniqueId), kParking, kParking);
+    broadphase_.setAabb(&proxy, spot, spot, &dispatcher_);
+    object.setCollisionFlags((object.getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT) &
+                             ~btCollisionObject::CF_KINEMATIC_OBJECT);
+    object.forceActivationState(DISABLE_SIMULATION);
 }
 
 void BulletWorld::Remove(btCollisionObject& object) { dynamics_.removeCollisionObject(&object); }
-
-void BulletWorld::Remove(btRigidBody& body) { dynamics_.removeRigidBody(&body); }
 
 }  // namespace engine

@@ -24,6 +24,24 @@ class RigidBody;
 
 class BulletWorld {
 public:
+    // Bullet's world with two changes, also used by the tools that measure the engine against
+    // Bullet alone:
+    // - Bullet recomputes the bounds only of what it moves itself, the awake dynamic bodies.
+    //   Static, trigger and kinematic objects move only when their owner moves them, who
+    //   recomputes theirs then (updateSingleAabb); Bullet would redo them all every step.
+    // - The list of a step's swept contacts keeps its room. Bullet empties it by freeing it, so
+    //   each step in which a fast box's sweep hits something would take from the heap again.
+    class Dynamics final : public btDiscreteDynamicsWorld {
+    public:
+        using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+        void updateAabbs() override;
+        void createPredictiveContacts(btScalar timeStep) override;
+        // Bullet lists a body for its motion passes only if it joins as a dynamic one; a body
+        // that joined kinematic may turn dynamic later without a new entry. The passes skip
+        // kinematic and switched-off bodies themselves.
+        void ListForMotion(btRigidBody& body);
+    };
+
     enum class Motion : std::uint8_t { Static = 0, Kinematic = 1, Dynamic = 2 };
     // What a Bullet collision object stands for, kept in its user index; the user pointer is
     // the Collider or RigidBody itself.
@@ -41,11 +59,25 @@ public:
     // The collider behind a contact on `object`; `childIndex` picks the child of a compound.
     static Collider* ColliderOf(const btCollisionObject& object, int childIndex);
 
-    void Add(btCollisionObject& object, Motion motion, bool trigger);
+    // An object joins Bullet on its first entry and then stays for its life: leaving the world
+    // only switches it off, so a pooled object that comes back costs Bullet no new broadphase
+    // entry. Enable puts it where it is and pairs it at once, as a fresh entry would be.
+    void Enable(btCollisionObject& object, Motion motion, bool trigger);
     // A body without solid colliders meets nothing; it is there to move its triggers.
-    void Add(btRigidBody& body, Motion motion, bool solid);
+    void Enable(btRigidBody& body, Motion motion, bool solid);
+    // Switched off: its pairs and their contacts end, it meets nothing (filter mask 0), its
+    // bounds wait far from the game's world so the broadphase's queries pass it by, and Bullet's
+    // passes skip it (it is not simulated and counts as static, so it is in no island). Enable
+    // undoes all of it.
+    void Disable(btCollisionObject& object);
+    // The owner moved a static, trigger or kinematic object (Bullet leaves their bounds alone).
+    void Moved(btCollisionObject& object) { dynamics_.updateSingleAabb(&object); }
+    // Out of Bullet for good: its component is going away.
     void Remove(btCollisionObject& object);
-    void Remove(btRigidBody& body);
+    static bool Holds(const btCollisionObject& object) { return object.getBroadphaseHandle() != nullptr; }
+    static bool IsEnabled(const btCollisionObject& object) {
+        return Holds(object) && object.getActivationState() != DISABLE_SIMULATION;
+    }
 
     btDiscreteDynamicsWorld& dynamics() { return dynamics_; }
     btCollisionDispatcher& dispatcher() { return dispatcher_; }
@@ -54,15 +86,6 @@ private:
     struct PairFilter final : btOverlapFilterCallback {
         bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
     };
-    // Bullet's world with one change: the list of a step's swept contacts keeps its room. Bullet
-    // empties it by freeing it, so each step in which a fast box's sweep hits something would
-    // take from the heap again.
-    class Dynamics final : public btDiscreteDynamicsWorld {
-    public:
-        using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-        void createPredictiveContacts(btScalar timeStep) override;
-    };
-
     btDefaultCollisionConfiguration configuration_;
     btCollisionDispatcher dispatcher_;
     btDbvtBroadphase broadphase_;

@@ -33,7 +33,10 @@ BulletWorld::Motion MotionOf(const RigidBody* body) {
 
 Collider::Collider() = default;
 
-Collider::~Collider() { Detach(); }
+Collider::~Collider() {
+    Detach();
+    if (object_ && BulletWorld::Holds(*object_)) home_->Remove(*object_);
+}
 
 void Collider::SetTrigger(bool trigger) {
     if (trigger == trigger_) return;
@@ -89,7 +92,9 @@ void Collider::AttachTo(PhysicsWorld& world, RigidBody* body) {
                                    (trigger_ ? btCollisionObject::CF_NO_CONTACT_RESPONSE
                                              : btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK));
         object_->setWorldTransform(WorldPose(*this));
-        world.bullet().Add(*object_, MotionOf(body), trigger_);
+        if (home_ != &world.bullet() && BulletWorld::Holds(*object_)) home_->Remove(*object_);
+        home_ = &world.bullet();
+        home_->Enable(*object_, MotionOf(body), trigger_);
     }
     if (body) body->AddCollider(*this);
     syncedStamp_ = CleanStamp(transform());
@@ -97,7 +102,7 @@ void Collider::AttachTo(PhysicsWorld& world, RigidBody* body) {
 
 void Collider::Detach() {
     if (!world_) return;
-    if (attachment_ == Attachment::Standalone) world_->bullet().Remove(*object_);
+    if (attachment_ == Attachment::Standalone) world_->bullet().Disable(*object_);
     if (body_) body_->RemoveCollider(*this);
     world_->Unregister(*this);
     world_ = nullptr;
@@ -114,8 +119,8 @@ void Collider::Reattach() {
 
 void Collider::RefreshGroup() {
     if (attachment_ != Attachment::Standalone) return;
-    world_->bullet().Remove(*object_);
-    world_->bullet().Add(*object_, MotionOf(body_), trigger_);
+    world_->bullet().Disable(*object_);
+    world_->bullet().Enable(*object_, MotionOf(body_), trigger_);
 }
 
 bool Collider::SyncToBullet() {
@@ -127,13 +132,17 @@ bool Collider::SyncToBullet() {
         body_->UpdateChild(*this, resized);
     } else {
         object_->setWorldTransform(WorldPose(*this));
+        world_->bullet().Moved(*object_);
     }
     syncedStamp_ = CleanStamp(t);
     return true;
 }
 
 void Collider::FollowBody() {
-    if (attachment_ == Attachment::Standalone) object_->setWorldTransform(WorldPose(*this));
+    if (attachment_ == Attachment::Standalone) {
+        object_->setWorldTransform(WorldPose(*this));
+        world_->bullet().Moved(*object_);
+    }
     syncedStamp_ = CleanStamp(transform());
 }
 

@@ -20,6 +20,7 @@ class btCollisionShape;
 
 namespace engine {
 
+class BulletWorld;
 class PhysicsWorld;
 class RigidBody;
 
@@ -84,6 +85,7 @@ private:
 
     std::unique_ptr<btCollisionShape> shape_;
     std::unique_ptr<btCollisionObject> object_;  // only while Standalone is needed; kept for reuse
+    BulletWorld* home_ = nullptr;                // the Bullet world object_ joined, if it still holds it
     PhysicsWorld* world_ = nullptr;
     RigidBody* body_ = nullptr;
     std::uint32_t serial_ = 0;     // new on every entry into the world; names it in contact pairs

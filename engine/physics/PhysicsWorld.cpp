@@ -15,10 +15,6 @@ PhysicsWorld::PhysicsWorld(Scene& scene, PhysicsSettings settings)
     btDiscreteDynamicsWorld& dynamics = bullet_->dynamics();
     dynamics.setGravity(ToBullet(settings_.gravity));
     dynamics.getSolverInfo().m_numIterations = std::max(settings_.solverIterations, 1);
-    // Bullet would recompute the bounds of every object each step. Only awake objects move, and
-    // whatever the game moves is awake (it wakes bodies it moves; static and trigger objects
-    // never sleep), so the bounds of sleeping bodies are left as they are.
-    dynamics.setForceUpdateAllAabbs(false);
     scene_.time.fixedDeltaTime = settings_.fixedStep;
     scene_.SetPhysics(this);
     // Components already running when the world arrives join it now; the rest join when they

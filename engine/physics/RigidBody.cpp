@@ -54,7 +54,10 @@ bool NearlyEqual(const btTransform& a, const btTransform& b) {
 RigidBody::RigidBody() { colliders_.reserve(4); }
 
 // Colliders point at the body; they leave the world with it.
-RigidBody::~RigidBody() { Detach(); }
+RigidBody::~RigidBody() {
+    Detach();
+    if (body_ && BulletWorld::Holds(*body_)) home_->Remove(*body_);
+}
 
 void RigidBody::OnActivated() {
     if (PhysicsWorld* world = PhysicsWorld::Of(scene())) Attach(*world);
@@ -71,6 +74,8 @@ void RigidBody::Attach(PhysicsWorld& world) {
         body_->setUserPointer(this);
         body_->setUserIndex(static_cast<int>(BulletWorld::Owner::Body));
     }
+    if (home_ != &world.bullet() && BulletWorld::Holds(*body_)) home_->Remove(*body_);
+    home_ = &world.bullet();
     world_ = &world;
     world.Register(*this);
 
@@ -92,16 +97,22 @@ void RigidBody::Detach() {
     batching_ = true;
     while (!colliders_.empty()) colliders_.back()->Detach();
     batching_ = false;
-    if (InBullet()) world_->bullet().Remove(*body_);
+    SwitchOff();
+    // The shape may be a collider's own box, and that collider may go away while the body waits.
+    body_->setCollisionShape(&EmptyShape());
     world_->Unregister(*this);
     world_ = nullptr;
 }
 
-bool RigidBody::InBullet() const { return body_ && body_->getBroadphaseHandle(); }
+void RigidBody::SwitchOff() {
+    if (!inBullet_) return;
+    home_->Disable(*body_);
+    inBullet_ = false;
+}
 
 void RigidBody::Rebuild() {
-    BulletWorld& bullet = world_->bullet();
-    if (InBullet()) bullet.Remove(*body_);
+    // Switched off and on again, as a fresh entry: the pairs of the old shape or kind end.
+    SwitchOff();
 
     const bool solid = compound_->getNumChildShapes() > 0;
     body_->setCollisionShape(BulletShape());
@@ -126,7 +137,8 @@ void RigidBody::Rebuild() {
         body_->setAngularVelocity(btVector3(0, 0, 0));
         return;
     }
-    bullet.Add(*body_, kinematic_ ? BulletWorld::Motion::Kinematic : BulletWorld::Motion::Dynamic, solid);
+    home_->Enable(*body_, kinematic_ ? BulletWorld::Motion::Kinematic : BulletWorld::Motion::Dynamic, solid);
+    inBullet_ = true;
 }
 
 void RigidBody::UpdateMassProperties() {
@@ -155,8 +167,8 @@ void RigidBody::UpdateMassProperties() {
     body_->setCcdMotionThreshold(kinematic_ ? 0.0f : thinnest);
     body_->setCcdSweptSphereRadius(0.9f * thinnest);
 
-    if (body_->getBroadphaseHandle()) {
-        world_->bullet().dynamics().updateSingleAabb(body_.get());
+    if (inBullet_) {
+        home_->dynamics().updateSingleAabb(body_.get());
         body_->activate(true);
     }
 }
@@ -333,7 +345,7 @@ void RigidBody::WakeUp() {
 }
 
 void RigidBody::SyncToBullet() {
-    if (!InBullet()) return;  // placed again when it goes back in
+    if (!inBullet_) return;  // placed again when it goes back in
     velocityAtStepStart_ = FromBullet(body_->getLinearVelocity());
     const Transform& t = transform();
     if (t.worldStamp() == syncedStamp_) return;
@@ -341,7 +353,9 @@ void RigidBody::SyncToBullet() {
     body_->setWorldTransform(pose);
     // A kinematic body keeps its previous pose as the interpolation pose: Bullet derives its
     // velocity from the two, which is how it pushes dynamic bodies it moves into.
-    if (!kinematic_) {
+    if (kinematic_) {
+        home_->Moved(*body_);
+    } else {
         body_->setInterpolationWorldTransform(pose);
         body_->activate(true);
     }

@@ -28,6 +28,7 @@ class btTransform;
 
 namespace engine {
 
+class BulletWorld;
 class Collider;
 class PhysicsWorld;
 
@@ -102,7 +103,7 @@ private:
     // an object of its own; a box carried in the tower) would only cost Bullet an entry to move
     // and to derive a velocity for, each step.
     void Rebuild();
-    bool InBullet() const;
+    void SwitchOff();
     void UpdateMassProperties();
     void ApplyFactors();
 
@@ -124,6 +125,8 @@ private:
     std::unique_ptr<btCompoundShape> compound_;
     std::unique_ptr<btRigidBody> body_;
     PhysicsWorld* world_ = nullptr;
+    BulletWorld* home_ = nullptr;  // the Bullet world body_ joined, if it still holds it
+    bool inBullet_ = false;        // switched on there (a kinematic body without solids never is)
     std::vector<Collider*> colliders_;  // every collider in the world that moves with this body
     std::uint32_t listIndex_ = 0;       // position in the world's body list
     std::uint64_t syncedStamp_ = 0;

@@ -44,6 +44,14 @@ void ParticleSystem::Play(bool withChildren) {
     });
 }
 
+// A cycle's bursts and a lifetime's steady emission alive together, at most: a playing system
+// then never grows its list (one that Emit overfills still may).
+std::size_t ParticleSystem::MostAlive() const {
+    float most = emission.rateOverTime * emission.rateOverTimeMultiplier * main.startLifetime.max;
+    for (const Burst& b : emission.bursts) most += static_cast<float>(b.count) * static_cast<float>(std::max(b.cycles, 1));
+    return static_cast<std::size_t>(std::clamp(std::ceil(most) + 1, 0.0f, static_cast<float>(main.maxParticles)));
+}
+
 void ParticleSystem::Stop(bool withChildren, bool clear) {
     ForSelfAndChildren(withChildren, [clear](ParticleSystem& s) {
         s.playing = s.emitting = false;
@@ -55,7 +63,11 @@ void ParticleSystem::Clear(bool withChildren) {
     ForSelfAndChildren(withChildren, [](ParticleSystem& s) { s.particles.clear(); });
 }
 
+// Room for a whole cycle is taken when the object comes into play (a pooled one as it is placed),
+// not at its first particle, and kept while it waits in the pool.
 void ParticleSystem::OnActivated() {
+    particles.reserve(MostAlive());
+    burstsFired.reserve(emission.bursts.size());
     if (main.playOnAwake) {
         playing = emitting = false;
         Play(false);

@@ -115,6 +115,7 @@ private:
     template <class F>
     void ForSelfAndChildren(bool withChildren, F f);
     void SpawnOne();
+    std::size_t MostAlive() const;
 
     std::vector<Particle> particles;
     std::vector<int> burstsFired;  // per burst, cycles fired in this cycle
