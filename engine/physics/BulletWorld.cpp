@@ -48,7 +48,18 @@ BulletWorld::BulletWorld()
 
 BulletWorld::~BulletWorld() {
     // Components outlive the world they were in: the objects they kept here are let go, which
-    // also tells them (no broadphase handle) that they are in no Bullet world now.
+    // also tells them (no broadphase handle) that they are in no Bullet world now. Switched-off
+    // objects are only in the broadphase, so they are put back on the list first.
+    struct SwitchedOff final : btDbvt::ICollide {
+        Dynamics* dynamics = nullptr;
+        void Process(const btDbvtNode* leaf) override {
+            auto& object = *static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf->data)->m_clientObject);
+            if (object.getWorldArrayIndex() < 0) dynamics->Restore(object);
+        }
+    } gather;
+    gather.dynamics = &dynamics_;
+    for (const btDbvt& set : broadphase_.m_sets)
+        if (set.m_root) btDbvt::enumLeaves(set.m_root, gather);
     while (dynamics_.getNumCollisionObjects() > 0)
         dynamics_.removeCollisionObject(dynamics_.getCollisionObjectArray()[dynamics_.getNumCollisionObjects() - 1]);
     dynamics_.getPairCache()->setOverlapFilterCallback(nullptr);
@@ -71,6 +82,22 @@ void BulletWorld::Dynamics::updateAabbs() {
 void BulletWorld::Dynamics::ListForMotion(btRigidBody& body) {
     if (m_nonStaticRigidBodies.findLinearSearch(&body) == m_nonStaticRigidBodies.size())
         m_nonStaticRigidBodies.push_back(&body);
+}
+
+void BulletWorld::Dynamics::Withdraw(btCollisionObject& object) {
+    const int at = object.getWorldArrayIndex();
+    const int last = m_collisionObjects.size() - 1;
+    m_collisionObjects.swap(at, last);
+    m_collisionObjects[at]->setWorldArrayIndex(at);
+    m_collisionObjects.pop_back();
+    object.setWorldArrayIndex(-1);
+    if (btRigidBody* body = btRigidBody::upcast(&object)) m_nonStaticRigidBodies.remove(body);
+}
+
+void BulletWorld::Dynamics::Restore(btCollisionObject& object) {
+    object.setWorldArrayIndex(m_collisionObjects.size());
+    m_collisionObjects.push_back(&object);
+    if (btRigidBody* body = btRigidBody::upcast(&object)) ListForMotion(*body);
 }
 
 int BulletWorld::Group(Motion motion, bool trigger) {
@@ -123,10 +150,10 @@ void BulletWorld::Enable(btCollisionObject& object, Motion motion, bool trigger)
         dynamics_.addCollisionObject(&object, group, Mask(group));
         return;
     }
+    dynamics_.Restore(object);
     btBroadphaseProxy& proxy = *object.getBroadphaseHandle();
     proxy.m_collisionFilterGroup = group;
     proxy.m_collisionFilterMask = Mask(group);
-    object.forceActivationState(ACTIVE_TAG);
     dynamics_.updateSingleAabb(&object);
 }
 
@@ -139,6 +166,7 @@ void BulletWorld::Enable(btRigidBody& body, Motion motion, bool solid) {
         return;
     }
     // The body's flags and activation are its own to set, before it is enabled.
+    dynamics_.Restore(body);
     btBroadphaseProxy& proxy = *body.getBroadphaseHandle();
     proxy.m_collisionFilterGroup = group;
     proxy.m_collisionFilterMask = mask;
@@ -157,9 +185,7 @@ void BulletWorld::Disable(btCollisionObject& object) {
     proxy.m_collisionFilterMask = 0;
     const btVector3 spot(kParking + kSpacing * static_cast<float>(proxy.m_uniqueId), kParking, kParking);
     broadphase_.setAabb(&proxy, spot, spot, &dispatcher_);
-    object.setCollisionFlags((object.getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT) &
-                             ~btCollisionObject::CF_KINEMATIC_OBJECT);
-    object.forceActivationState(DISABLE_SIMULATION);
+    dynamics_.Withdraw(object);
 }
 
 void BulletWorld::Remove(btCollisionObject& object) { dynamics_.removeCollisionObject(&object); }

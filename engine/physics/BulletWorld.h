@@ -38,8 +38,12 @@ public:
         void createPredictiveContacts(btScalar timeStep) override;
         // Bullet lists a body for its motion passes only if it joins as a dynamic one; a body
         // that joined kinematic may turn dynamic later without a new entry. The passes skip
-        // kinematic and switched-off bodies themselves.
+        // kinematic bodies themselves.
         void ListForMotion(btRigidBody& body);
+        // Out of the lists Bullet walks every step (its objects, its moving bodies) and back,
+        // keeping the object's broadphase entry: a switched-off object costs a step nothing.
+        void Withdraw(btCollisionObject& object);
+        void Restore(btCollisionObject& object);
     };
 
     enum class Motion : std::uint8_t { Static = 0, Kinematic = 1, Dynamic = 2 };
@@ -66,18 +70,15 @@ public:
     // A body without solid colliders meets nothing; it is there to move its triggers.
     void Enable(btRigidBody& body, Motion motion, bool solid);
     // Switched off: its pairs and their contacts end, it meets nothing (filter mask 0), its
-    // bounds wait far from the game's world so the broadphase's queries pass it by, and Bullet's
-    // passes skip it (it is not simulated and counts as static, so it is in no island). Enable
-    // undoes all of it.
+    // bounds wait far from the game's world so the broadphase's queries pass it by, and it is off
+    // the lists Bullet walks each step (so in no island and no pass). Enable undoes all of it.
     void Disable(btCollisionObject& object);
     // The owner moved a static, trigger or kinematic object (Bullet leaves their bounds alone).
     void Moved(btCollisionObject& object) { dynamics_.updateSingleAabb(&object); }
     // Out of Bullet for good: its component is going away.
     void Remove(btCollisionObject& object);
     static bool Holds(const btCollisionObject& object) { return object.getBroadphaseHandle() != nullptr; }
-    static bool IsEnabled(const btCollisionObject& object) {
-        return Holds(object) && object.getActivationState() != DISABLE_SIMULATION;
-    }
+    static bool IsEnabled(const btCollisionObject& object) { return Holds(object) && object.getWorldArrayIndex() >= 0; }
 
     btDiscreteDynamicsWorld& dynamics() { return dynamics_; }
     btCollisionDispatcher& dispatcher() { return dispatcher_; }

@@ -172,7 +172,8 @@ InGameUI& BuildInGameUI(ScreenKit& kit, GameObject& parent, ConfigReader& config
     display.tryAgain = &kit.PlateLabel(screen, "TryAgain", Anchors::At({0.5f, 0.42f}, {640, 170}), "TRY AGAIN",
                                        style.titleSize, style.primary)
                             .gameObject();
-    display.tapToContinue = &kit.PlateLabel(screen, "TapToContinue", Anchors::At({0.5f, 0.82f}, {700, 120}),
+    // Low, like the menu's TAP TO PLAY: a lost level leaves the truck standing just above.
+    display.tapToContinue = &kit.PlateLabel(screen, "TapToContinue", Anchors::At({0.5f, 0.9f}, {700, 120}),
                                             "TAP TO CONTINUE", style.bodySize, style.shade)
                                  .gameObject();
     return display;

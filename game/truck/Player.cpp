@@ -68,6 +68,7 @@ void Player::InitializeAtStart() {
     rb->SetVelocity(engine::Vec3(0));
     rb->SetAngularVelocity(engine::Vec3(0));
     rb->SetConstraints(engine::RigidBody::Freeze::None);
+    wheelRoll = 0;
     for (engine::GameObject* wheel : wheels) wheel->transform().SetLocalRotation(engine::Quat(1, 0, 0, 0));
     state = State::Stand;
 }
@@ -113,16 +114,14 @@ void Player::PhysicsStep() {
     }
 
     const engine::Vec3 velocity = rb->velocity();
+    // Every wheel rolls about its axle by the same angle; the front ones are turned about the
+    // vertical first. Kept as angles, so no rotation is read back into angles each step.
     const float spin = velocity.z / kWheelCircumference * 360.0f / kWheelSpinDivisor;
-    const engine::Vec3 right = transform().right();
-    for (engine::GameObject* wheel : wheels) wheel->transform().Rotate(right, spin, engine::Space::Self);
-
+    wheelRoll = engine::NormalizeAngle(wheelRoll + spin);
+    const engine::Quat roll = engine::AngleAxis(wheelRoll, engine::kRight);
     const float steer = kMaxWheelSteer * std::min(std::fabs(velocity.x / maxStrafe), 1.0f);
-    for (int i = 0; i < 2; ++i) {
-        engine::Transform& wheel = wheels[static_cast<std::size_t>(i)]->transform();
-        const engine::Vec3 e = wheel.localEulerAngles();
-        wheel.SetLocalEulerAngles({e.x, velocity.x >= 0 ? steer : -steer, e.z});
-    }
+    const engine::Quat steered = engine::AngleAxis(velocity.x >= 0 ? steer : -steer, engine::kUp) * roll;
+    for (std::size_t i = 0; i < wheels.size(); ++i) wheels[i]->transform().SetLocalRotation(i < 2 ? steered : roll);
 
     if (state == State::Done) return;
 

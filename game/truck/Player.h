@@ -122,6 +122,7 @@ private:
     [[maybe_unused]] engine::BoxCollider* collider = nullptr;
     engine::Transform* towerBasePoint = nullptr;
     std::vector<engine::GameObject*> wheels;  // 0 and 1 are the steered front wheels
+    float wheelRoll = 0;                      // degrees every wheel has rolled about its axle
     engine::GameObject* body = nullptr;       // the visual body that bobs
     engine::Vec2 currMousePos{0}, prevMousePos{0};  // window pixels at the last two steering samples
 };
