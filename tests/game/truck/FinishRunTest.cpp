@@ -24,12 +24,6 @@ namespace {
 
 constexpr float kSpeedStep = 0.02f;  // speed change per physics step in the run
 
-// One frame that runs exactly one physics step.
-void StepFrame(TestGame& game) {
-    game.scene().Frame(game.scene().time.fixedDeltaTime);
-    game.scene().input.BeginFrame();
-}
-
 void Tap(TestGame& game) {
     game.Press(270, 700);
     StepFrame(game);

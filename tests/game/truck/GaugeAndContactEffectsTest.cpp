@@ -22,12 +22,6 @@ using namespace truck_testing;
 
 namespace {
 
-// One frame that runs exactly one physics step; its FrameUpdate comes after the step.
-void StepFrame(TestGame& game) {
-    game.scene().Frame(game.scene().time.fixedDeltaTime);
-    game.scene().input.BeginFrame();
-}
-
 // A frame far shorter than a physics step: the step is not due in it.
 void ShortFrame(TestGame& game) {
     game.scene().Frame(game.scene().time.fixedDeltaTime * 0.125f);

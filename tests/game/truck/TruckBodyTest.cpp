@@ -13,12 +13,6 @@ using namespace truck_testing;
 
 namespace {
 
-// One frame that runs exactly one physics step, so game time moves with the steps.
-void StepFrame(TestGame& game) {
-    game.scene().Frame(game.scene().time.fixedDeltaTime);
-    game.scene().input.BeginFrame();
-}
-
 float Angle(const engine::Quat& a, const engine::Quat& b) {
     return glm::degrees(2 * std::acos(std::min(1.0f, std::fabs(glm::dot(a, b)))));
 }

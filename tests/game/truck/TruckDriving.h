@@ -34,6 +34,13 @@ inline game::Player& StartLevel(testing_support::TestGame& game) {
     return truck;
 }
 
+// One frame that runs exactly one physics step; its FrameUpdate comes after the step, and the
+// next frame's input starts fresh.
+inline void StepFrame(testing_support::TestGame& game) {
+    game.scene().Frame(game.scene().time.fixedDeltaTime);
+    game.scene().input.BeginFrame();
+}
+
 // A number of the authored [truck] table, as the builder read it.
 inline float Authored(const std::string& key) {
     static const toml::table root = toml::parse_file(testing_support::SourceAssetsFolder() + "/scene.toml").table();
