@@ -78,6 +78,9 @@ GameObject& MakeFinishLabel(GameObject& finishZone, const LevelLooks& looks) {
     engine::TextLabel3D& label = object.AddComponent<engine::TextLabel3D>();
     label.text = looks.finishLabelText;
     label.size = 1.6f;
+    // The word stands against the sky, which a gate may have turned almost white.
+    label.outlineWidth = 0.12f;
+    label.outlineColor = engine::Color(0.1f, 0.1f, 0.16f, 1);
     return object;
 }
 
