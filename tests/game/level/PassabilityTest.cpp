@@ -96,10 +96,13 @@ TEST(Passability, RunsSplitWhereTheTruckCanCrossTheWholeRoad) {
 
 // The closing shapes, built by the level builder: each obstacle that would close the road is
 // moved on by the least whole number of clearance steps that leaves a way through, and only
-// then; the sequence, the sides and every random draw stay as they were.
+// then; the sequence, the sides and every random draw stay as they were. The last sequence is
+// one long run of walls and saws, so the builder's check has long since let its first
+// obstacles go when it places the last ones; they are proved against the whole run here.
 TEST(Level, ObstaclesAreMovedOnJustEnoughToLeaveAWayThrough) {
     int moved = 0;
-    for (const char* zones : {"\"Saw\", \"SomeWalls\"", "\"SomeWalls\", \"SomeWalls\"", "\"SomeWalls\", \"Saw\", \"SomeWalls\""}) {
+    for (const char* zones : {"\"Saw\", \"SomeWalls\"", "\"SomeWalls\", \"SomeWalls\"", "\"SomeWalls\", \"Saw\", \"SomeWalls\"",
+                              "\"SomeWalls\", \"Saw\", \"Saw\", \"SomeWalls\", \"Saw\", \"SomeWalls\", \"SomeWalls\", \"Saw\""}) {
         for (std::uint64_t seed = 1; seed <= 8; ++seed) {
             SCOPED_TRACE(std::string(zones) + " seed " + std::to_string(seed));
             LevelScene mended(AfterFiller(zones), {}, seed);
