@@ -116,10 +116,11 @@ private:
     float HalfDepth(const PlacedObstacle& o) const;
     float CentreX(const PlacedObstacle& o, float time) const;
 
-    // Room made up front, well past what a level needs: obstacles stand at least 2 apart, so
-    // a handful at most lie within one reach, and each splits the road at most once more.
+    // Room made up front, well past what a level needs: obstacles stand at least 2 apart, so a
+    // handful at most lie within one reach, and the reachable positions have never been seen
+    // to split into more than 3 stretches. A list that needed more would simply grow.
     static constexpr std::size_t kAheadRoom = 16;
-    static constexpr std::size_t kSpansRoom = 16;
+    static constexpr std::size_t kSpansRoom = 8;
 
     TruckReach reach;
     engine::Vec3 wallHalf, sawHalf;
