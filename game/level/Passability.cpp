@@ -161,16 +161,16 @@ Passability::GrowingRun::GrowingRun(const Passability& passability) : passabilit
     // All the room a run needs, made once: obstacles are checked while the level is played.
     ahead.reserve(kAheadRoom);
     const std::size_t most = passability.SweepsFor(true);
-    for (std::vector<Sweep>* list : {&sweeps, &trial}) {
+    for (std::vector<Sweep>* list : {&sweeps, &trial, &ends, &trialEnds}) {
         list->resize(most);
         for (Sweep& sweep : *list) sweep.reachable.reserve(kSpansRoom);
     }
-    rest.reachable.reserve(kSpansRoom);
 }
 
 void Passability::GrowingRun::Clear() {
     ahead.clear();
     sweepCount = 0;
+    endsKept = false;
     moving = false;
 }
 
@@ -181,6 +181,7 @@ bool Passability::GrowingRun::TryAppend(const PlacedObstacle& next) {
         // Alone an obstacle always leaves a way through.
         ahead.assign(1, next);
         sweepCount = passability->StartSweeps(from, saw, sweeps);
+        endsKept = false;
         moving = saw;
         reachEnd = to;
         return true;
@@ -189,7 +190,10 @@ bool Passability::GrowingRun::TryAppend(const PlacedObstacle& next) {
     // stand for every phase, each with its own clock.
     const bool widening = saw && !moving;
     const std::size_t trialCount = widening ? sweepCount * kPhaseSamples : sweepCount;
-    if (trial.size() < trialCount) trial.resize(trialCount);
+    if (trial.size() < trialCount) {
+        trial.resize(trialCount);
+        trialEnds.resize(trialCount);
+    }
     ahead.push_back(next);
     // Any one sweep left without a way through decides, so the one that decided last goes
     // first: an obstacle moved on a step is mostly closed off by the same arrival again, and
@@ -205,18 +209,17 @@ bool Passability::GrowingRun::TryAppend(const PlacedObstacle& next) {
             sweep.z = walls.z;
             sweep.time = walls.time + sweep.phase;
             sweep.reachable.assign(walls.reachable.begin(), walls.reachable.end());
+        } else if (endsKept && ends[i].z <= from) {
+            sweep = ends[i];  // assigned, so its list keeps its room
         } else {
-            sweep = sweeps[i];  // assigned, so its list keeps its room
+            sweep = sweeps[i];
         }
         // Kept where the new obstacle's reach begins, then checked to the end of the run.
         clear = passability->Advance(sweep, ahead, from);
         if (clear) {
-            rest.phase = sweep.phase;
-            rest.speed = sweep.speed;
-            rest.z = sweep.z;
-            rest.time = sweep.time;
-            rest.reachable.assign(sweep.reachable.begin(), sweep.reachable.end());
-            clear = passability->Advance(rest, ahead, std::numeric_limits<float>::max());
+            Sweep& end = trialEnds[i];
+            end = sweep;
+            clear = passability->Advance(end, ahead, std::numeric_limits<float>::max());
         }
         if (!clear) lastBlocked = i;
     }
@@ -224,7 +227,10 @@ bool Passability::GrowingRun::TryAppend(const PlacedObstacle& next) {
         ahead.pop_back();
         return false;
     }
-    sweeps.swap(trial);  // both keep their room for the next obstacle
+    // Every list keeps its room for the next obstacle.
+    sweeps.swap(trial);
+    ends.swap(trialEnds);
+    endsKept = true;
     sweepCount = trialCount;
     moving = moving || saw;
     reachEnd = std::max(reachEnd, to);

@@ -94,12 +94,16 @@ public:
         const Passability* passability;
         std::vector<PlacedObstacle> ahead;  // the run's obstacles not yet behind every sweep
         // Stopped where the last obstacle's reach begins; the first sweepCount are the run's.
-        // Both lists keep room for a run with saws, so no sweep's own list is ever let go.
+        // Every list keeps room for a run with saws, so no sweep's own list is ever let go.
         std::vector<Sweep> sweeps, trial;
+        // The same sweeps checked on to the end of the run, where nothing was left ahead of
+        // them. The next obstacle's check goes on from there when that is not past where its
+        // reach begins: up to there it would take exactly the same steps.
+        std::vector<Sweep> ends, trialEnds;
+        bool endsKept = false;  // `ends` belong to `sweeps` (not since a run started or met its first saw)
         std::size_t sweepCount = 0;
         std::size_t lastBlocked = 0;  // the trial sweep that found no way through last
-        Sweep rest;  // a trial sweep checked on to the end of the run
-        bool moving = false;               // the run has a saw: every phase is swept
+        bool moving = false;          // the run has a saw: every phase is swept
         float reachEnd = 0;
     };
 
