@@ -23,6 +23,7 @@ Passability::Passability(TruckReach truck, engine::Vec3 wallSize, engine::Vec3 s
     : reach(truck), wallHalf(wallSize * 0.5f), sawHalf(sawSize * 0.5f), sawAmplitude(sawAmplitude) {
     spare.reserve(kSpansRoom);
     reaches.reserve(kAheadRoom);
+    touchingNow.reserve(kAheadRoom);
 }
 
 float Passability::HalfWidth(const PlacedObstacle& o) const {
@@ -109,18 +110,28 @@ bool Passability::Advance(Sweep& sweep, std::span<const PlacedObstacle> run, flo
         reaches.push_back({from, to});
     }
     constexpr float kNowhere = std::numeric_limits<float>::max();
+    // Which obstacles the body touches, and where the next reach begins, change only where the
+    // pivot passes the beginning or the end of a reach: they are looked up again only there.
+    float nextReach = kNowhere, leaving = -kNowhere;
+    touchingNow.clear();
     while (sweep.z < until) {
         const float z = sweep.z;
-        bool touching = false;
-        float nextReach = kNowhere;
-        for (std::size_t i = 0; i < run.size(); ++i) {
-            const Span along = reaches[i];
-            if (along.from > z) {
-                nextReach = std::min(nextReach, along.from);
-                continue;
+        if (!(z < nextReach && z <= leaving)) {
+            nextReach = kNowhere;
+            leaving = kNowhere;
+            touchingNow.clear();
+            for (std::size_t i = 0; i < run.size(); ++i) {
+                const Span along = reaches[i];
+                if (along.from > z) {
+                    nextReach = std::min(nextReach, along.from);
+                } else if (along.to >= z) {
+                    touchingNow.push_back(i);
+                    leaving = std::min(leaving, along.to);
+                }
             }
-            if (along.to < z) continue;
-            touching = true;
+        }
+        const bool touching = !touchingNow.empty();
+        for (const std::size_t i : touchingNow) {
             // The open stretch of pivot x whose body would overlap the obstacle's.
             const float centre = CentreX(run[i], sweep.time), half = HalfWidth(run[i]);
             spare.clear();

@@ -130,6 +130,7 @@ private:
     engine::Vec3 wallHalf, sawHalf;
     float sawAmplitude;
     mutable std::vector<Span> spare, reaches;  // reused by every sweep
+    mutable std::vector<std::size_t> touchingNow;
 };
 
 }  // namespace game
