@@ -248,7 +248,8 @@ void DrawList::BuildTextBatch(const RenderList& list, const Camera& camera, cons
     if (b.count) (onTop ? textOnTop : text).push_back(b);
 }
 
-void DrawList::BuildTransparent(const RenderList& list, const Camera& camera, float aspect, const Resources& res) {
+void DrawList::BuildTransparent(const RenderList& list, const Camera& camera, float aspect,
+                                const Resources& res) {
     scratch.clear();
     sorted.clear();
     const Transform& ct = camera.transform();
@@ -293,7 +294,9 @@ void DrawList::BuildTransparent(const RenderList& list, const Camera& camera, fl
         const bool local = ps->main.simulationSpace == ParticleSystem::Main::Space::Local;
         const Transform& t = ps->transform();
         const auto& alive = ps->alive();
-        const auto lifeOf = [](const ParticleSystem::Particle& p) { return std::clamp(p.age / p.lifetime, 0.0f, 1.0f); };
+        const auto lifeOf = [](const ParticleSystem::Particle& p) {
+            return std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+        };
         const auto sizeOf = [&](const ParticleSystem::Particle& p) {
             return p.size * (1 + (ps->overLifetime.endSize - 1) * lifeOf(p));
         };
@@ -306,7 +309,8 @@ void DrawList::BuildTransparent(const RenderList& list, const Camera& camera, fl
             hi = glm::max(hi, world[i] + reach);
         }
         if (alive.empty()) continue;
-        const std::optional<ScreenBox> screen = OnScreen(viewProjection, Mat4(1), {(lo + hi) * 0.5f, (hi - lo) * 0.5f});
+        const std::optional<ScreenBox> screen =
+            OnScreen(viewProjection, Mat4(1), {(lo + hi) * 0.5f, (hi - lo) * 0.5f});
         if (!screen) continue;
         // Far particles first, so near ones blend over them.
         order.resize(alive.size());

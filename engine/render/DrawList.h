@@ -124,10 +124,12 @@ private:
     void BuildDecals(const RenderList& list);
     void BuildText(const RenderList& list, const Camera& camera, const Resources& resources);
     void BuildTextBatch(const RenderList& list, const Camera& camera, const Resources& resources, bool onTop);
-    void BuildTransparent(const RenderList& list, const Camera& camera, float aspect, const Resources& resources);
+    void BuildTransparent(const RenderList& list, const Camera& camera, float aspect,
+                          const Resources& resources);
     // Where `bounds`, placed by `model`, may show on screen; nothing when it lies wholly beyond
     // one side of the view volume (behind the camera, say), so drawing it would change no pixel.
-    static std::optional<ScreenBox> OnScreen(const Mat4& viewProjection, const Mat4& model, const Bounds& bounds);
+    static std::optional<ScreenBox> OnScreen(const Mat4& viewProjection, const Mat4& model,
+                                             const Bounds& bounds);
     // Gives each of `sorted`, far to near, the draw it joins (see the top of this file).
     void GroupSeeThroughDraws();
 

@@ -105,15 +105,19 @@ TEST(DrawList, SeeThroughThingsOfAKindShareADrawWhereNothingBetweenCoversThem) {
     for (const Case c : {Case{2, 2}, Case{0, 8}}) {
         Fixture f;
         auto panel = MeshShapes::Quad(1, 1);
+        const auto tint = [] {
+            return Material::Create({1, 0, 0, 0.4f}, Material::Shading::Unlit, Material::Blend::Transparent);
+        };
         for (int i = 0; i < 4; ++i) {
-            const Vec3 at{c.spacing * (static_cast<float>(i) - 1.5f), 0, 10.0f + 2.0f * static_cast<float>(i)};
-            f.Add(panel, Material::Create({1, 0, 0, 0.4f}, Material::Shading::Unlit, Material::Blend::Transparent), at);
+            const auto n = static_cast<float>(i);
+            const Vec3 at{c.spacing * (n - 1.5f), 0, 10 + 2 * n};
+            f.Add(panel, tint(), at);
             auto& sparks = f.scene.CreateObject("Sparks").AddComponent<ParticleSystem>();
             sparks.transform().SetPosition(at - Vec3(0, 0, 0.1f));
             sparks.Emit(20);
         }
         // A gate passed: behind the camera, it is not drawn at all.
-        f.Add(panel, Material::Create({1, 0, 0, 0.4f}, Material::Shading::Unlit, Material::Blend::Transparent), {0, 0, -5});
+        f.Add(panel, tint(), {0, 0, -5});
         f.Build();
         ASSERT_EQ(f.list.transparent.size(), c.draws) << "spacing " << c.spacing;
         EXPECT_EQ(Instances(f.list.transparent), 4u + 4 * 20);
@@ -121,7 +125,7 @@ TEST(DrawList, SeeThroughThingsOfAKindShareADrawWhereNothingBetweenCoversThem) {
         for (const auto& b : f.list.transparent) {
             if (b.mesh != panel.get()) continue;
             for (std::size_t i = b.first + 1; i < b.first + b.count; ++i)
-                EXPECT_GT(f.list.instances[i - 1].model[3].z, f.list.instances[i].model[3].z) << "spacing " << c.spacing;
+                EXPECT_GT(f.list.instances[i - 1].model[3].z, f.list.instances[i].model[3].z) << c.spacing;
         }
         EXPECT_EQ(f.list.transparent.front().mesh, panel.get()) << "the farthest panel goes first";
     }
