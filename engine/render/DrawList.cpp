@@ -1,7 +1,9 @@
 #include "engine/render/DrawList.h"
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
+#include <optional>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -61,7 +63,7 @@ Mat4 Trs(Vec3 position, Quat rotation, Vec3 scale) {
 
 }  // namespace
 
-void DrawList::Build(const RenderList& list, const Camera& camera, const Resources& resources) {
+void DrawList::Build(const RenderList& list, const Camera& camera, float aspect, const Resources& resources) {
     instances.clear();
     opaque.clear();
     shadowCasters.clear();
@@ -76,7 +78,7 @@ void DrawList::Build(const RenderList& list, const Camera& camera, const Resourc
     MergeSmallMeshes();
     BuildDecals(list);
     BuildText(list, camera, resources);
-    BuildTransparent(list, camera, resources);
+    BuildTransparent(list, camera, aspect, resources);
 }
 
 void DrawList::GatherItems(const RenderList& list, Material::Blend blend) {
@@ -246,31 +248,41 @@ void DrawList::BuildTextBatch(const RenderList& list, const Camera& camera, cons
     if (b.count) (onTop ? textOnTop : text).push_back(b);
 }
 
-void DrawList::BuildTransparent(const RenderList& list, const Camera& camera, const Resources& res) {
+void DrawList::BuildTransparent(const RenderList& list, const Camera& camera, float aspect,
+                                const Resources& res) {
     scratch.clear();
     sorted.clear();
     const Transform& ct = camera.transform();
     const Vec3 eye = ct.position(), forward = ct.forward();
     const Quat cameraRotation = ct.rotation();
     auto depthOf = [&](Vec3 p) { return glm::dot(p - eye, forward); };
+    const Mat4 viewProjection = camera.ProjectionMatrix(aspect) * camera.ViewMatrix();
+    const Bounds quadBounds = res.quad->bounds();
+    // However a particle's quad spins about its centre, it stays this far of it, per unit of size.
+    const float quadReach = glm::length(quadBounds.center) + glm::length(quadBounds.extents);
 
     for (const MeshRenderer* r : list.meshes) {
         const Material& m = *r->sharedMaterial;
         if (m.blend == Material::Blend::Opaque || m.blend == Material::Blend::Decal) continue;
+        const Mat4& model = r->transform().localToWorld();
+        const std::optional<ScreenBox> screen = OnScreen(viewProjection, model, r->mesh->bounds());
+        if (!screen) continue;
         Batch b{r->mesh.get(), m.GetTexture(Material::kBaseMap).get(), ModeOf(m), m.blend, false, scratch.size(), 1};
-        scratch.push_back(MakeInstance(r->transform().localToWorld(), m.baseColor(), UvTransform(m),
+        scratch.push_back(MakeInstance(model, m.baseColor(), UvTransform(m),
                                        m.GetFloat(Material::kSmoothness, kDefaultSmoothness),
                                        m.blend != Material::Blend::Additive, r->receiveShadows));
-        sorted.push_back({0, depthOf(r->transform().position()), b});
+        sorted.push_back({0, depthOf(r->transform().position()), b, *screen});
     }
 
     for (const SpriteRenderer* s : list.sprites) {
         const Transform& t = s->transform();
         const Quat rotation = s->facing == SpriteRenderer::Facing::Billboard ? cameraRotation : t.rotation();
         const Mat4 model = Trs(t.position(), rotation, t.lossyScale() * Vec3(s->size, 1));
+        const std::optional<ScreenBox> screen = OnScreen(viewProjection, model, quadBounds);
+        if (!screen) continue;
         Batch b{res.quad, s->texture.get(), Batch::Mode::Unlit, Material::Blend::Transparent, false, scratch.size(), 1};
         scratch.push_back(MakeInstance(model, s->color, {0, 0, 1, 1}, 0, false, false));
-        sorted.push_back({s->sortingOrder, depthOf(t.position()), b});
+        sorted.push_back({s->sortingOrder, depthOf(t.position()), b, *screen});
     }
 
     for (const ParticleSystem* ps : list.particles) {
@@ -282,32 +294,53 @@ void DrawList::BuildTransparent(const RenderList& list, const Camera& camera, co
         const bool local = ps->main.simulationSpace == ParticleSystem::Main::Space::Local;
         const Transform& t = ps->transform();
         const auto& alive = ps->alive();
+        const auto lifeOf = [](const ParticleSystem::Particle& p) {
+            return std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+        };
+        const auto sizeOf = [&](const ParticleSystem::Particle& p) {
+            return p.size * (1 + (ps->overLifetime.endSize - 1) * lifeOf(p));
+        };
+        world.resize(alive.size());
+        Vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+        for (std::size_t i = 0; i < alive.size(); ++i) {
+            world[i] = local ? t.TransformPoint(alive[i].position) : alive[i].position;
+            const Vec3 reach(std::abs(sizeOf(alive[i])) * quadReach);
+            lo = glm::min(lo, world[i] - reach);
+            hi = glm::max(hi, world[i] + reach);
+        }
+        if (alive.empty()) continue;
+        const std::optional<ScreenBox> screen =
+            OnScreen(viewProjection, Mat4(1), {(lo + hi) * 0.5f, (hi - lo) * 0.5f});
+        if (!screen) continue;
         // Far particles first, so near ones blend over them.
         order.resize(alive.size());
         std::iota(order.begin(), order.end(), std::size_t{0});
-        world.resize(alive.size());
-        for (std::size_t i = 0; i < alive.size(); ++i) world[i] = local ? t.TransformPoint(alive[i].position) : alive[i].position;
         std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return depthOf(world[a]) > depthOf(world[b]); });
 
         Batch b{res.quad, texture, Batch::Mode::Unlit, blend, false, scratch.size(), alive.size()};
         for (std::size_t i : order) {
             const ParticleSystem::Particle& p = alive[i];
-            const float life = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
-            const float size = p.size * (1 + (ps->overLifetime.endSize - 1) * life);
+            const float size = sizeOf(p);
             Color c{p.color.r * tint.r, p.color.g * tint.g, p.color.b * tint.b, p.color.a * tint.a};
-            c.a *= 1 + (ps->overLifetime.endAlpha - 1) * life;
+            c.a *= 1 + (ps->overLifetime.endAlpha - 1) * lifeOf(p);
             const Quat spin = cameraRotation * AngleAxis(p.rotation, kForward);
             scratch.push_back(MakeInstance(Trs(world[i], spin, Vec3(size, size, 1)), c, {0, 0, 1, 1}, 0,
                                            blend != Material::Blend::Additive, false));
         }
-        sorted.push_back({0, depthOf(t.position()), b});
+        sorted.push_back({0, depthOf(t.position()), b, *screen});
     }
 
     // Ties keep the order gathered (the place in `scratch`), without a stable sort's heap buffer.
-    std::sort(sorted.begin(), sorted.end(), [](const Sorted& a, const Sorted& b) {
+    // The second sort keeps that order within each draw.
+    auto farToNear = [](const Sorted& a, const Sorted& b) {
         if (a.order != b.order) return a.order < b.order;
         if (a.depth != b.depth) return a.depth > b.depth;
         return a.batch.first < b.batch.first;
+    };
+    std::sort(sorted.begin(), sorted.end(), farToNear);
+    GroupSeeThroughDraws();
+    std::sort(sorted.begin(), sorted.end(), [&](const Sorted& a, const Sorted& b) {
+        return a.draw != b.draw ? a.draw < b.draw : farToNear(a, b);
     });
     for (const Sorted& s : sorted) {
         Batch b = s.batch;
@@ -319,6 +352,49 @@ void DrawList::BuildTransparent(const RenderList& list, const Camera& camera, co
             transparent.back().count += b.count;
         else
             transparent.push_back(b);
+    }
+}
+
+std::optional<DrawList::ScreenBox> DrawList::OnScreen(const Mat4& viewProjection, const Mat4& model,
+                                                     const Bounds& bounds) {
+    const Mat4 toClip = viewProjection * model;
+    ScreenBox box{Vec2(std::numeric_limits<float>::max()), Vec2(std::numeric_limits<float>::lowest())};
+    bool behindEye = false;
+    unsigned outsideAll = 0x3f;  // a bit per side of the view volume every corner is beyond
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vec3 sign{corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1};
+        const Vec4 c = toClip * Vec4(bounds.center + sign * bounds.extents, 1);
+        outsideAll &= (c.x < -c.w ? 1u : 0u) | (c.x > c.w ? 2u : 0u) | (c.y < -c.w ? 4u : 0u) |
+                      (c.y > c.w ? 8u : 0u) | (c.z < -c.w ? 16u : 0u) | (c.z > c.w ? 32u : 0u);
+        if (c.w <= 1e-6f) {
+            behindEye = true;
+            continue;
+        }
+        box.min = glm::min(box.min, Vec2(c) / c.w);
+        box.max = glm::max(box.max, Vec2(c) / c.w);
+    }
+    if (outsideAll) return std::nullopt;
+    // A corner at or behind the eye does not project: the thing may cover any part of the screen.
+    if (behindEye) return ScreenBox{Vec2(-1), Vec2(1)};
+    return box;
+}
+
+void DrawList::GroupSeeThroughDraws() {
+    seeThroughDraws.clear();
+    for (Sorted& s : sorted) {
+        s.draw = seeThroughDraws.size();
+        // Back through the draws so far: it may move before those it shares no pixel with.
+        for (std::size_t k = seeThroughDraws.size(); k-- > 0;) {
+            if (SameDraw(seeThroughDraws[k].kind, s.batch)) {
+                s.draw = k;
+                break;
+            }
+            if (seeThroughDraws[k].screen.Overlaps(s.screen)) break;
+        }
+        if (s.draw == seeThroughDraws.size())
+            seeThroughDraws.push_back({s.batch, s.screen});
+        else
+            seeThroughDraws[s.draw].screen.Add(s.screen);
     }
 }
 

@@ -6,13 +6,17 @@
 // would still cost a draw and a shadow draw of its own: such meshes are merged instead, their vertices copied into one shared geometry in
 // which every vertex carries its part's instance, drawn once per texture and shading (and once
 // for all their shadows) by the same shaders. See-through things (blended meshes, sprites,
-// particle systems) are sorted far to near and merged where neighbours match; decals, which lie
-// on opaque surfaces without overlapping, are batched by mesh and texture unsorted; all world
-// text is one batch, or two when some labels are drawn on top of everything. The GL renderer
-// only uploads and submits.
+// particle systems) out of the view are left out; the rest are sorted far to near, then each
+// joins the last earlier draw of its kind unless something drawn in between may cover part of
+// its screen rectangle: blending over pixels nothing else touches gives the same picture in any
+// order, so gates one behind another cost a draw for their panels and one for their sparks, not
+// two each. Decals, which lie on opaque surfaces without overlapping, are batched by mesh and
+// texture unsorted; all world text is one batch, or two when some labels are drawn on top of
+// everything. The GL renderer only uploads and submits.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -21,6 +25,7 @@
 
 namespace engine {
 
+struct Bounds;
 class Camera;
 class FontAtlas;
 class Mesh;
@@ -71,7 +76,8 @@ public:
         FontAtlas* atlas = nullptr;
     };
 
-    void Build(const RenderList& list, const Camera& camera, const Resources& resources);
+    // `aspect`: width over height of the target the frame is drawn into.
+    void Build(const RenderList& list, const Camera& camera, float aspect, const Resources& resources);
 
     std::vector<Instance> instances;
     std::vector<Batch> opaque;
@@ -85,10 +91,27 @@ public:
     std::vector<std::uint32_t> mergedIndices;
 
 private:
+    // Where a thing may cover the screen, in normalised device coordinates: a bound, never tight.
+    struct ScreenBox {
+        Vec2 min{0}, max{0};
+        bool Overlaps(const ScreenBox& o) const {
+            return min.x <= o.max.x && o.min.x <= max.x && min.y <= o.max.y && o.min.y <= max.y;
+        }
+        void Add(const ScreenBox& o) {
+            min = glm::min(min, o.min);
+            max = glm::max(max, o.max);
+        }
+    };
     struct Sorted {
         int order;
         float depth;  // along the camera's forward axis
         Batch batch;  // range in `scratch`
+        ScreenBox screen;
+        std::size_t draw = 0;  // the draw it joins, in drawing order
+    };
+    struct SeeThroughDraw {
+        Batch kind;
+        ScreenBox screen;  // of everything in it so far
     };
     void BuildOpaque(const RenderList& list);
     // Moves the batches of the meshes to merge out of `opaque` and `shadowCasters` into merged
@@ -101,7 +124,14 @@ private:
     void BuildDecals(const RenderList& list);
     void BuildText(const RenderList& list, const Camera& camera, const Resources& resources);
     void BuildTextBatch(const RenderList& list, const Camera& camera, const Resources& resources, bool onTop);
-    void BuildTransparent(const RenderList& list, const Camera& camera, const Resources& resources);
+    void BuildTransparent(const RenderList& list, const Camera& camera, float aspect,
+                          const Resources& resources);
+    // Where `bounds`, placed by `model`, may show on screen; nothing when it lies wholly beyond
+    // one side of the view volume (behind the camera, say), so drawing it would change no pixel.
+    static std::optional<ScreenBox> OnScreen(const Mat4& viewProjection, const Mat4& model,
+                                             const Bounds& bounds);
+    // Gives each of `sorted`, far to near, the draw it joins (see the top of this file).
+    void GroupSeeThroughDraws();
 
     // Kept between frames, as every list here, so a frame only clears them and allocates nothing.
     struct Item {
@@ -116,6 +146,7 @@ private:
     std::vector<Vec3> world;         // their world positions
     std::vector<Instance> scratch;
     std::vector<Sorted> sorted;
+    std::vector<SeeThroughDraw> seeThroughDraws;
     struct MergedGroup {
         const Texture* texture;
         Batch::Mode mode;

@@ -65,7 +65,13 @@ void Level::Initialize() {
     boxes.clear();
     colorChangers.clear();
     obstacles.clear();
-    if (growingRun) growingRun->Clear();
+    // Made here rather than at the first wall: its room is made once, before anything is driven.
+    if (!passability)
+        growingRun.reset();
+    else if (!growingRun)
+        growingRun.emplace(*passability);
+    else
+        growingRun->Clear();
 
     finishZone->gameObject().SetActive(false);
     finishLabel->SetActive(false);
@@ -264,8 +270,7 @@ void Level::BuildSaw() {
 }
 
 float Level::PlaceClear(PlacedObstacle obstacle) {
-    if (passability) {
-        if (!growingRun) growingRun.emplace(*passability);
+    if (growingRun) {
         // Pushed on far enough it starts a run of its own, which always leaves a way through.
         while (!growingRun->TryAppend(obstacle)) obstacle.z += kClearanceStep;
     }

@@ -20,7 +20,11 @@ constexpr float kTwoPi = 6.2831853f;
 }  // namespace
 
 Passability::Passability(TruckReach truck, engine::Vec3 wallSize, engine::Vec3 sawSize, float sawAmplitude)
-    : reach(truck), wallHalf(wallSize * 0.5f), sawHalf(sawSize * 0.5f), sawAmplitude(sawAmplitude) {}
+    : reach(truck), wallHalf(wallSize * 0.5f), sawHalf(sawSize * 0.5f), sawAmplitude(sawAmplitude) {
+    spare.reserve(kSpansRoom);
+    reaches.reserve(kAheadRoom);
+    touchingNow.reserve(kAheadRoom);
+}
 
 float Passability::HalfWidth(const PlacedObstacle& o) const {
     const float own = o.kind == PlacedObstacle::Kind::Wall ? wallHalf.x : sawHalf.x;
@@ -58,12 +62,18 @@ std::vector<std::pair<std::size_t, std::size_t>> Passability::Runs(std::span<con
     return runs;
 }
 
-void Passability::StartSweeps(float from, bool moving, std::vector<Sweep>& sweeps) const {
-    const int phases = moving ? kPhaseSamples : 1;
+std::size_t Passability::SweepsFor(bool moving) const {
     const int speedSteps = std::max(1, static_cast<int>(std::ceil((reach.maxSpeed - reach.minSpeed) / kSpeedStep)));
-    // Resized rather than rebuilt: the builder starts a run at every obstacle, and the sweeps'
-    // own lists keep their room.
-    sweeps.resize(static_cast<std::size_t>((speedSteps + 1) * phases));
+    return static_cast<std::size_t>((speedSteps + 1) * (moving ? kPhaseSamples : 1));
+}
+
+std::size_t Passability::StartSweeps(float from, bool moving, std::vector<Sweep>& sweeps) const {
+    const int phases = moving ? kPhaseSamples : 1;
+    const std::size_t count = SweepsFor(moving);
+    const int speedSteps = static_cast<int>(count) / phases - 1;
+    // Never shortened: the builder starts a run at every obstacle, and the sweeps' own lists
+    // keep their room.
+    if (sweeps.size() < count) sweeps.resize(count);
     for (int s = 0; s <= speedSteps; ++s) {
         const float speed = reach.minSpeed + (reach.maxSpeed - reach.minSpeed) * static_cast<float>(s) / speedSteps;
         for (int p = 0; p < phases; ++p) {
@@ -75,6 +85,7 @@ void Passability::StartSweeps(float from, bool moving, std::vector<Sweep>& sweep
             sweep.reachable.assign(1, Span{-reach.lateralBound, reach.lateralBound});
         }
     }
+    return count;
 }
 
 std::optional<Blockage> Passability::FindBlockage(std::span<const PlacedObstacle> run) const {
@@ -99,18 +110,28 @@ bool Passability::Advance(Sweep& sweep, std::span<const PlacedObstacle> run, flo
         reaches.push_back({from, to});
     }
     constexpr float kNowhere = std::numeric_limits<float>::max();
+    // Which obstacles the body touches, and where the next reach begins, change only where the
+    // pivot passes the beginning or the end of a reach: they are looked up again only there.
+    float nextReach = kNowhere, leaving = -kNowhere;
+    touchingNow.clear();
     while (sweep.z < until) {
         const float z = sweep.z;
-        bool touching = false;
-        float nextReach = kNowhere;
-        for (std::size_t i = 0; i < run.size(); ++i) {
-            const Span along = reaches[i];
-            if (along.from > z) {
-                nextReach = std::min(nextReach, along.from);
-                continue;
+        if (!(z < nextReach && z <= leaving)) {
+            nextReach = kNowhere;
+            leaving = kNowhere;
+            touchingNow.clear();
+            for (std::size_t i = 0; i < run.size(); ++i) {
+                const Span along = reaches[i];
+                if (along.from > z) {
+                    nextReach = std::min(nextReach, along.from);
+                } else if (along.to >= z) {
+                    touchingNow.push_back(i);
+                    leaving = std::min(leaving, along.to);
+                }
             }
-            if (along.to < z) continue;
-            touching = true;
+        }
+        const bool touching = !touchingNow.empty();
+        for (const std::size_t i : touchingNow) {
             // The open stretch of pivot x whose body would overlap the obstacle's.
             const float centre = CentreX(run[i], sweep.time), half = HalfWidth(run[i]);
             spare.clear();
@@ -147,61 +168,86 @@ bool Passability::Advance(Sweep& sweep, std::span<const PlacedObstacle> run, flo
     return true;
 }
 
+Passability::GrowingRun::GrowingRun(const Passability& passability) : passability(&passability) {
+    // All the room a run needs, made once: obstacles are checked while the level is played.
+    ahead.reserve(kAheadRoom);
+    const std::size_t most = passability.SweepsFor(true);
+    for (std::vector<Sweep>* list : {&sweeps, &trial, &ends, &trialEnds}) {
+        list->resize(most);
+        for (Sweep& sweep : *list) sweep.reachable.reserve(kSpansRoom);
+    }
+}
+
 void Passability::GrowingRun::Clear() {
-    run.clear();
-    sweeps.clear();
+    ahead.clear();
+    sweepCount = 0;
+    endsKept = false;
     moving = false;
 }
 
 bool Passability::GrowingRun::TryAppend(const PlacedObstacle& next) {
     const auto [from, to] = passability->ReachAlongRoad(next);
     const bool saw = next.kind == PlacedObstacle::Kind::Saw;
-    if (run.empty() || from - reachEnd > passability->RunGap()) {
+    if (ahead.empty() || from - reachEnd > passability->RunGap()) {
         // Alone an obstacle always leaves a way through.
-        run.assign(1, next);
-        passability->StartSweeps(from, saw, sweeps);
+        ahead.assign(1, next);
+        sweepCount = passability->StartSweeps(from, saw, sweeps);
+        endsKept = false;
         moving = saw;
         reachEnd = to;
         return true;
     }
     // A first saw makes the arrival moment matter: the phase-free sweeps of the walls so far
     // stand for every phase, each with its own clock.
-    if (saw && !moving) {
-        trial.resize(sweeps.size() * kPhaseSamples);
-        for (std::size_t i = 0; i < trial.size(); ++i) {
+    const bool widening = saw && !moving;
+    const std::size_t trialCount = widening ? sweepCount * kPhaseSamples : sweepCount;
+    if (trial.size() < trialCount) {
+        trial.resize(trialCount);
+        trialEnds.resize(trialCount);
+    }
+    ahead.push_back(next);
+    // Any one sweep left without a way through decides, so the one that decided last goes
+    // first: an obstacle moved on a step is mostly closed off by the same arrival again, and
+    // each trial sweep is made only when its turn comes.
+    bool clear = true;
+    for (std::size_t k = 0; k < trialCount && clear; ++k) {
+        const std::size_t i = (lastBlocked + k) % trialCount;
+        Sweep& sweep = trial[i];
+        if (widening) {
             const Sweep& walls = sweeps[i / kPhaseSamples];
-            Sweep& sweep = trial[i];
             sweep.phase = kTwoPi * static_cast<float>(i % kPhaseSamples) / kPhaseSamples;
             sweep.speed = walls.speed;
             sweep.z = walls.z;
             sweep.time = walls.time + sweep.phase;
             sweep.reachable.assign(walls.reachable.begin(), walls.reachable.end());
+        } else if (endsKept && ends[i].z <= from) {
+            sweep = ends[i];  // assigned, so its list keeps its room
+        } else {
+            sweep = sweeps[i];
         }
-    } else {
-        trial.resize(sweeps.size());
-        std::copy(sweeps.begin(), sweeps.end(), trial.begin());  // element by element: their room is kept
-    }
-    run.push_back(next);
-    bool clear = true;
-    for (Sweep& sweep : trial) {
         // Kept where the new obstacle's reach begins, then checked to the end of the run.
-        clear = passability->Advance(sweep, run, from);
-        if (!clear) break;
-        rest.phase = sweep.phase;
-        rest.speed = sweep.speed;
-        rest.z = sweep.z;
-        rest.time = sweep.time;
-        rest.reachable.assign(sweep.reachable.begin(), sweep.reachable.end());
-        clear = passability->Advance(rest, run, std::numeric_limits<float>::max());
-        if (!clear) break;
+        clear = passability->Advance(sweep, ahead, from);
+        if (clear) {
+            Sweep& end = trialEnds[i];
+            end = sweep;
+            clear = passability->Advance(end, ahead, std::numeric_limits<float>::max());
+        }
+        if (!clear) lastBlocked = i;
     }
     if (!clear) {
-        run.pop_back();
+        ahead.pop_back();
         return false;
     }
-    sweeps.swap(trial);  // both keep their room for the next obstacle
+    // Every list keeps its room for the next obstacle.
+    sweeps.swap(trial);
+    ends.swap(trialEnds);
+    endsKept = true;
+    sweepCount = trialCount;
     moving = moving || saw;
     reachEnd = std::max(reachEnd, to);
+    // Every sweep now stands at or past `from`: an obstacle whose reach ended before it is never
+    // met again, whichever way the run goes on.
+    std::erase_if(ahead, [&](const PlacedObstacle& o) { return passability->ReachAlongRoad(o).second < from; });
     return true;
 }
 

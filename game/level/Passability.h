@@ -78,30 +78,41 @@ public:
 
     // The sweeps of a run from its first obstacle, kept as the level builder adds obstacles at
     // its end, so that each new one is checked from where the run stood rather than from its
-    // start.
+    // start. Only the obstacles the sweeps can still meet are kept: one whose reach ends before
+    // the newest one's begins lies behind every sweep, so a check costs the same however long
+    // the run has grown.
     class GrowingRun {
     public:
-        explicit GrowingRun(const Passability& passability) : passability(&passability) {}
+        explicit GrowingRun(const Passability& passability);
         // True when `next` (after every obstacle of the run along the road) leaves a way through
         // the run with it at every arrival phase and speed; it then joins the run. A run that
         // ended more than RunGap before it starts again with it.
         bool TryAppend(const PlacedObstacle& next);
         void Clear();
-        const std::vector<PlacedObstacle>& obstacles() const { return run; }
 
     private:
         const Passability* passability;
-        std::vector<PlacedObstacle> run;
-        std::vector<Sweep> sweeps, trial;  // stopped where the last obstacle's reach begins
-        Sweep rest;                        // a trial sweep checked on to the end of the run
-        bool moving = false;               // the run has a saw: every phase is swept
+        std::vector<PlacedObstacle> ahead;  // the run's obstacles not yet behind every sweep
+        // Stopped where the last obstacle's reach begins; the first sweepCount are the run's.
+        // Every list keeps room for a run with saws, so no sweep's own list is ever let go.
+        std::vector<Sweep> sweeps, trial;
+        // The same sweeps checked on to the end of the run, where nothing was left ahead of
+        // them. The next obstacle's check goes on from there when that is not past where its
+        // reach begins: up to there it would take exactly the same steps.
+        std::vector<Sweep> ends, trialEnds;
+        bool endsKept = false;  // `ends` belong to `sweeps` (not since a run started or met its first saw)
+        std::size_t sweepCount = 0;
+        std::size_t lastBlocked = 0;  // the trial sweep that found no way through last
+        bool moving = false;          // the run has a saw: every phase is swept
         float reachEnd = 0;
     };
 
 private:
-    // Makes `sweeps` those a run starts with at the pivot z `from`: every speed, and every phase
-    // when `moving`.
-    void StartSweeps(float from, bool moving, std::vector<Sweep>& sweeps) const;
+    // How many sweeps a run needs: one for every speed, times every phase when it is `moving`.
+    std::size_t SweepsFor(bool moving) const;
+    // Makes the first SweepsFor(moving) of `sweeps` those a run starts with at the pivot z
+    // `from`, growing the list if it is shorter; returns how many.
+    std::size_t StartSweeps(float from, bool moving, std::vector<Sweep>& sweeps) const;
     // Advances `sweep` over `run` until its pivot z reaches `until`; false when no lateral
     // position is left on the way (the sweep then stops where that happened).
     bool Advance(Sweep& sweep, std::span<const PlacedObstacle> run, float until) const;
@@ -109,10 +120,17 @@ private:
     float HalfDepth(const PlacedObstacle& o) const;
     float CentreX(const PlacedObstacle& o, float time) const;
 
+    // Room made up front, well past what a level needs: obstacles stand at least 2 apart, so a
+    // handful at most lie within one reach, and the reachable positions have never been seen
+    // to split into more than 3 stretches. A list that needed more would simply grow.
+    static constexpr std::size_t kAheadRoom = 16;
+    static constexpr std::size_t kSpansRoom = 8;
+
     TruckReach reach;
     engine::Vec3 wallHalf, sawHalf;
     float sawAmplitude;
     mutable std::vector<Span> spare, reaches;  // reused by every sweep
+    mutable std::vector<std::size_t> touchingNow;
 };
 
 }  // namespace game

@@ -32,7 +32,7 @@ struct Fixture {
         scene.ForEachRunning([&](Component& c) {
             if (auto* rc = dynamic_cast<RenderComponent*>(&c)) rc->Collect(r);
         });
-        list.Build(r, *camera, {quad.get(), &dot, fonts.get(), &atlas});
+        list.Build(r, *camera, 1, {quad.get(), &dot, fonts.get(), &atlas});
     }
     MeshRenderer& Add(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> m, Vec3 at = {0, 0, 10}) {
         GameObject& o = scene.CreateObject("Thing");
@@ -93,6 +93,42 @@ TEST(DrawList, SeeThroughThingsSortFarToNearWithSortingOrderFirst) {
     for (const auto& b : f.list.transparent)
         for (std::size_t i = b.first; i < b.first + b.count; ++i) z.push_back(f.list.instances[i].model[3].z);
     EXPECT_EQ(z, (std::vector<float>{2, 30, 20, 5}));
+}
+
+TEST(DrawList, SeeThroughThingsOfAKindShareADrawWhereNothingBetweenCoversThem) {
+    // Four gates, each a see-through panel with sparks just in front of it, 10 to 16 units
+    // away: side by side on screen, or one behind another on the view axis.
+    struct Case {
+        float spacing;
+        std::size_t draws;
+    };
+    for (const Case c : {Case{2, 2}, Case{0, 8}}) {
+        Fixture f;
+        auto panel = MeshShapes::Quad(1, 1);
+        const auto tint = [] {
+            return Material::Create({1, 0, 0, 0.4f}, Material::Shading::Unlit, Material::Blend::Transparent);
+        };
+        for (int i = 0; i < 4; ++i) {
+            const auto n = static_cast<float>(i);
+            const Vec3 at{c.spacing * (n - 1.5f), 0, 10 + 2 * n};
+            f.Add(panel, tint(), at);
+            auto& sparks = f.scene.CreateObject("Sparks").AddComponent<ParticleSystem>();
+            sparks.transform().SetPosition(at - Vec3(0, 0, 0.1f));
+            sparks.Emit(20);
+        }
+        // A gate passed: behind the camera, it is not drawn at all.
+        f.Add(panel, tint(), {0, 0, -5});
+        f.Build();
+        ASSERT_EQ(f.list.transparent.size(), c.draws) << "spacing " << c.spacing;
+        EXPECT_EQ(Instances(f.list.transparent), 4u + 4 * 20);
+        // Whatever the grouping, each draw keeps its things far to near.
+        for (const auto& b : f.list.transparent) {
+            if (b.mesh != panel.get()) continue;
+            for (std::size_t i = b.first + 1; i < b.first + b.count; ++i)
+                EXPECT_GT(f.list.instances[i - 1].model[3].z, f.list.instances[i].model[3].z) << c.spacing;
+        }
+        EXPECT_EQ(f.list.transparent.front().mesh, panel.get()) << "the farthest panel goes first";
+    }
 }
 
 TEST(DrawList, ParticlesAndWorldTextShareOneDrawEach) {

@@ -94,6 +94,48 @@ TEST(Passability, RunsSplitWhereTheTruckCanCrossTheWholeRoad) {
     EXPECT_EQ(runs[2], (std::pair<std::size_t, std::size_t>{3, 4}));
 }
 
+// The builder's growing run decides each obstacle exactly as a sweep of the whole run from its
+// first obstacle does, accepted or refused, however far the run has gone on: walls and saws 2 to
+// 5 apart (often closer than one reach), each refused one moved on as the builder does. The
+// sequences are ones where checking on from too far along, or letting an obstacle go too soon,
+// decides differently.
+TEST(Passability, AGrowingRunDecidesAsTheWholeRunDoes) {
+    LevelScene authored;
+    const game::Passability& passability = *authored.level().passability;
+    int refused = 0;
+    for (const std::uint32_t sequence : {2u, 5u, 26u}) {
+        std::uint32_t state = 12345u + 7919u * sequence;
+        const auto draw = [&](std::uint32_t n) {
+            state = state * 1664525u + 1013904223u;
+            return static_cast<int>((state >> 16) % n);
+        };
+        game::Passability::GrowingRun growing(passability);
+        std::vector<PlacedObstacle> placed;
+        float z = 100;
+        for (int i = 0; i < 8; ++i) {
+            const bool saw = draw(2) == 0;
+            z += static_cast<float>(2 + draw(4));
+            const float x = (0.5f + 0.25f * static_cast<float>(draw(7))) * (draw(2) ? 1.0f : -1.0f);
+            PlacedObstacle next = saw ? SawAt(z, static_cast<float>(draw(7))) : WallAt(x, z);
+            for (;;) {
+                SCOPED_TRACE("sequence " + std::to_string(sequence) + ", obstacle " + std::to_string(i) + " at z " +
+                             std::to_string(next.z));
+                std::vector<PlacedObstacle> withNext = placed;
+                withNext.push_back(next);
+                const auto [first, last] = passability.Runs(withNext).back();
+                const bool clear = !passability.FindBlockage(std::span(withNext).subspan(first, last - first));
+                ASSERT_EQ(growing.TryAppend(next), clear);
+                if (clear) break;
+                ++refused;
+                next.z += game::Level::kClearanceStep;
+            }
+            placed.push_back(next);
+            z = next.z;
+        }
+    }
+    EXPECT_GT(refused, 10) << "the sequences close the road often enough to compare refusals";
+}
+
 // The closing shapes, built by the level builder: each obstacle that would close the road is
 // moved on by the least whole number of clearance steps that leaves a way through, and only
 // then; the sequence, the sides and every random draw stay as they were.
