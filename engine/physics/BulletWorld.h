@@ -44,6 +44,9 @@ public:
         // keeping the object's broadphase entry: a switched-off object costs a step nothing.
         void Withdraw(btCollisionObject& object);
         void Restore(btCollisionObject& object);
+        // The bodies Bullet moves or lets move others (dynamic and solid kinematic ones) that
+        // are switched on.
+        const btAlignedObjectArray<btRigidBody*>& MovingBodies() const { return m_nonStaticRigidBodies; }
     };
 
     enum class Motion : std::uint8_t { Static = 0, Kinematic = 1, Dynamic = 2 };
@@ -82,6 +85,7 @@ public:
 
     btDiscreteDynamicsWorld& dynamics() { return dynamics_; }
     btCollisionDispatcher& dispatcher() { return dispatcher_; }
+    const btAlignedObjectArray<btRigidBody*>& movingBodies() const { return dynamics_.MovingBodies(); }
 
 private:
     struct PairFilter final : btOverlapFilterCallback {
