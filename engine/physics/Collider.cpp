@@ -131,7 +131,9 @@ void Collider::RefreshGroup() {
 bool Collider::SyncToBullet() {
     const Transform& t = transform();
     if (t.worldStamp() == syncedStamp_) return true;
-    if (FindBody() != body_) return false;
+    // A body on the collider's own object is the nearest whatever the hierarchy does.
+    const bool ownBody = body_ && &body_->gameObject() == &gameObject();
+    if (!ownBody && FindBody() != body_) return false;
     const bool resized = FitShape(*shape_, glm::abs(t.lossyScale()));
     if (attachment_ == Attachment::CompoundChild) {
         body_->UpdateChild(*this, resized);
