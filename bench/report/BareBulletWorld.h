@@ -1,8 +1,9 @@
 // The yardstick of the physics cost figures: a plain Bullet world holding a copy of every
 // object of an engine world as it stands (shapes, poses, velocities, masses, flags, sleep
 // states, collision groups), with the same solver settings, the same bounds rule (Bullet refits
-// awake dynamic bodies; static, trigger and kinematic objects are refit when moved) and the same
-// rule that colliders of one body never pair. Before each step the objects the engine moves
+// awake dynamic bodies; static, trigger and kinematic objects are refit when moved), the same
+// sweep rule (fast bodies are swept against static and kinematic solids only; both come with
+// engine::BulletWorld::Dynamics) and the same rule that colliders of one body never pair. Before each step the objects the engine moves
 // itself (triggers, static and kinematic objects) take their originals' poses and those that
 // moved are refit, so Bullet has the same motion to handle.
 // Stepping it is what Bullet alone would cost for the same bodies, without the engine's

@@ -60,9 +60,11 @@ void Scene::FollowMarks(Component* c, std::uint8_t before, std::uint8_t after) {
                 at = m.begin() + index;
             }
             m.insert(at, c);
-        }
-        else if (at != m.end() && *at == c)
+            ++list->changes;
+        } else if (at != m.end() && *at == c) {
             m.erase(at);
+            ++list->changes;
+        }
     }
 }
 

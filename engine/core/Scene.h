@@ -146,22 +146,29 @@ private:
 
     // The components of one hook pass, kept as they start and stop running (the marks say when),
     // in creation order, so a pass visits only those. A call may switch others on or off, also
-    // further on in the list, so the next one is looked up anew after each call: the first
-    // member created after the one just called.
+    // further on in the list; only then is the next one looked up anew (the first member created
+    // after the one just called), otherwise it is simply the next in the list.
     struct HookList {
         std::uint8_t wanted;  // the marks a member has all of
         std::vector<Component*> members;
+        std::uint64_t changes = 0;  // members added or taken out so far
     };
     template <class F>
     static void ForEachIn(const HookList& list, F& f) {
-        std::uint32_t next = 0;
-        for (;;) {
-            const auto it = std::lower_bound(list.members.begin(), list.members.end(), next,
-                                             [](const Component* c, std::uint32_t slot) { return c->sceneSlot < slot; });
-            if (it == list.members.end()) return;
-            Component& c = **it;
-            next = c.sceneSlot + 1;
+        std::size_t at = 0;
+        while (at < list.members.size()) {
+            Component& c = *list.members[at];
+            const std::uint32_t next = c.sceneSlot + 1;  // read first: the call may destroy c
+            const std::uint64_t changes = list.changes;
             f(c);
+            if (list.changes == changes) {
+                ++at;
+                continue;
+            }
+            at = static_cast<std::size_t>(
+                std::lower_bound(list.members.begin(), list.members.end(), next,
+                                 [](const Component* m, std::uint32_t slot) { return m->sceneSlot < slot; }) -
+                list.members.begin());
         }
     }
     // Called with a component's marks before and after a change, while its slot is still its own.

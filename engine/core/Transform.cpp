@@ -119,6 +119,7 @@ const Mat4& Transform::localToWorld() const {
 // still moves for every transform whose world pose changed.
 void Transform::MarkWorldDirty() {
     worldStamp_ = NextStamp();
+    for (TransformWatcher* w = watchers_; w; w = w->nextWatcher_) w->List();
     if (worldDirty_) return;
     worldDirty_ = true;
     for (Transform* child : children_) child->MarkWorldDirty();
@@ -139,6 +140,28 @@ void Transform::UpdateWorld() const {
         worldRotation_ = localRotation_;
     }
     worldDirty_ = false;
+}
+
+void TransformWatcher::Watch(Transform& transform, std::vector<TransformWatcher*>& queue) {
+    Unwatch();
+    watched_ = &transform;
+    queue_ = &queue;
+    nextWatcher_ = transform.watchers_;
+    transform.watchers_ = this;
+}
+
+void TransformWatcher::Unwatch() {
+    if (!watched_) return;
+    for (TransformWatcher** link = &watched_->watchers_; *link; link = &(*link)->nextWatcher_) {
+        if (*link != this) continue;
+        *link = nextWatcher_;
+        break;
+    }
+    if (listed_) std::replace(queue_->begin(), queue_->end(), this, static_cast<TransformWatcher*>(nullptr));
+    watched_ = nullptr;
+    nextWatcher_ = nullptr;
+    queue_ = nullptr;
+    listed_ = false;
 }
 
 }  // namespace engine

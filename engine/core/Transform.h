@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/TransformWatcher.h"
 
 namespace engine {
 
@@ -65,6 +66,8 @@ public:
     std::uint64_t worldStamp() const { return worldStamp_; }
 
 private:
+    friend class TransformWatcher;
+
     void MarkWorldDirty();
     void UpdateWorld() const;
 
@@ -80,6 +83,7 @@ private:
     mutable Quat worldRotation_{1, 0, 0, 0};
     mutable bool worldDirty_ = false;
     std::uint64_t worldStamp_ = 0;
+    TransformWatcher* watchers_ = nullptr;  // see TransformWatcher; linked through the watchers
 };
 
 }  // namespace engine

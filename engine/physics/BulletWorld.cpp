@@ -36,6 +36,32 @@ btDefaultCollisionConstructionInfo PoolSizes() {
     return info;
 }
 
+// While Bullet sweeps its fast bodies, the pair cache's filter (which the sweep asks) also
+// leaves out every pair of two moving bodies; the world's own filter decides the rest.
+class SweepAgainstFixedSolids final : btOverlapFilterCallback {
+public:
+    explicit SweepAgainstFixedSolids(btOverlappingPairCache& cache)
+        : cache_(cache), inner_(cache.getOverlapFilterCallback()) {
+        cache_.setOverlapFilterCallback(this);
+    }
+    ~SweepAgainstFixedSolids() { cache_.setOverlapFilterCallback(inner_); }
+    SweepAgainstFixedSolids(const SweepAgainstFixedSolids&) = delete;
+    SweepAgainstFixedSolids& operator=(const SweepAgainstFixedSolids&) = delete;
+
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
+        const auto* a = static_cast<const btCollisionObject*>(proxy0->m_clientObject);
+        const auto* b = static_cast<const btCollisionObject*>(proxy1->m_clientObject);
+        if (!a->isStaticOrKinematicObject() && !b->isStaticOrKinematicObject()) return false;
+        if (inner_) return inner_->needBroadphaseCollision(proxy0, proxy1);
+        return (proxy0->m_collisionFilterGroup & proxy1->m_collisionFilterMask) &&
+               (proxy1->m_collisionFilterGroup & proxy0->m_collisionFilterMask);
+    }
+
+private:
+    btOverlappingPairCache& cache_;
+    btOverlapFilterCallback* inner_;
+};
+
 }  // namespace
 
 BulletWorld::BulletWorld()
@@ -68,8 +94,14 @@ BulletWorld::~BulletWorld() {
 void BulletWorld::Dynamics::createPredictiveContacts(btScalar timeStep) {
     for (int i = 0; i < m_predictiveManifolds.size(); ++i) m_dispatcher1->releaseManifold(m_predictiveManifolds[i]);
     m_predictiveManifolds.resizeNoInitialize(0);
+    const SweepAgainstFixedSolids sweep(*getPairCache());
     if (m_nonStaticRigidBodies.size() > 0)
         createPredictiveContactsInternal(&m_nonStaticRigidBodies[0], m_nonStaticRigidBodies.size(), timeStep);
+}
+
+void BulletWorld::Dynamics::integrateTransforms(btScalar timeStep) {
+    const SweepAgainstFixedSolids sweep(*getPairCache());
+    btDiscreteDynamicsWorld::integrateTransforms(timeStep);
 }
 
 void BulletWorld::Dynamics::updateAabbs() {

@@ -31,11 +31,16 @@ public:
     //   recomputes theirs then (updateSingleAabb); Bullet would redo them all every step.
     // - The list of a step's swept contacts keeps its room. Bullet empties it by freeing it, so
     //   each step in which a fast box's sweep hits something would take from the heap again.
+    // - A fast body (continuous collision, see RigidBody) is swept against static and kinematic
+    //   solids only: those are what it must never pass through, the floors and walls. Against
+    //   another moving body the sweep of both start poses says little, and in a launched tower
+    //   every box would be swept against its flying neighbours, step after step.
     class Dynamics final : public btDiscreteDynamicsWorld {
     public:
         using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
         void updateAabbs() override;
         void createPredictiveContacts(btScalar timeStep) override;
+        void integrateTransforms(btScalar timeStep) override;
         // Bullet lists a body for its motion passes only if it joins as a dynamic one; a body
         // that joined kinematic may turn dynamic later without a new entry. The passes skip
         // kinematic bodies themselves.
@@ -44,6 +49,9 @@ public:
         // keeping the object's broadphase entry: a switched-off object costs a step nothing.
         void Withdraw(btCollisionObject& object);
         void Restore(btCollisionObject& object);
+        // The bodies Bullet moves or lets move others (dynamic and solid kinematic ones) that
+        // are switched on.
+        const btAlignedObjectArray<btRigidBody*>& MovingBodies() const { return m_nonStaticRigidBodies; }
     };
 
     enum class Motion : std::uint8_t { Static = 0, Kinematic = 1, Dynamic = 2 };
@@ -82,6 +90,7 @@ public:
 
     btDiscreteDynamicsWorld& dynamics() { return dynamics_; }
     btCollisionDispatcher& dispatcher() { return dispatcher_; }
+    const btAlignedObjectArray<btRigidBody*>& movingBodies() const { return dynamics_.MovingBodies(); }
 
 private:
     struct PairFilter final : btOverlapFilterCallback {

@@ -44,7 +44,10 @@ void Collider::SetTrigger(bool trigger) {
     Reattach();
 }
 
-void Collider::ShapeChanged() { syncedStamp_ = kUnsynced; }
+void Collider::ShapeChanged() {
+    syncedStamp_ = kUnsynced;
+    List();
+}
 
 void Collider::OnActivated() {
     if (PhysicsWorld* world = PhysicsWorld::Of(scene())) Attach(*world);
@@ -97,6 +100,7 @@ void Collider::AttachTo(PhysicsWorld& world, RigidBody* body) {
         home_->Enable(*object_, MotionOf(body), trigger_);
     }
     if (body) body->AddCollider(*this);
+    Watch(transform(), world.movedColliders_);
     syncedStamp_ = CleanStamp(transform());
 }
 
@@ -104,6 +108,7 @@ void Collider::Detach() {
     if (!world_) return;
     if (attachment_ == Attachment::Standalone) world_->bullet().Disable(*object_);
     if (body_) body_->RemoveCollider(*this);
+    Unwatch();
     world_->Unregister(*this);
     world_ = nullptr;
     body_ = nullptr;
@@ -126,7 +131,9 @@ void Collider::RefreshGroup() {
 bool Collider::SyncToBullet() {
     const Transform& t = transform();
     if (t.worldStamp() == syncedStamp_) return true;
-    if (FindBody() != body_) return false;
+    // A body on the collider's own object is the nearest whatever the hierarchy does.
+    const bool ownBody = body_ && &body_->gameObject() == &gameObject();
+    if (!ownBody && FindBody() != body_) return false;
     const bool resized = FitShape(*shape_, glm::abs(t.lossyScale()));
     if (attachment_ == Attachment::CompoundChild) {
         body_->UpdateChild(*this, resized);

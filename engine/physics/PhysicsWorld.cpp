@@ -46,17 +46,34 @@ void PhysicsWorld::Step(float fixedDeltaTime) {
     DeliverContacts();
 }
 
+// Only what moved since the last step is looked at: an object that stays put costs nothing.
+// Bodies go first, as a collider's change may place its body anew.
 void PhysicsWorld::SyncToBullet() {
-    for (RigidBody* body : bodies_) body->SyncToBullet();
+    const btAlignedObjectArray<btRigidBody*>& moving = bullet_->movingBodies();
+    for (int i = 0; i < moving.size(); ++i) static_cast<RigidBody*>(moving[i]->getUserPointer())->NoteStepStart();
+    for (std::size_t i = 0; i < movedBodies_.size(); ++i) {
+        if (TransformWatcher* watcher = movedBodies_[i]) {
+            watcher->Unlist();
+            static_cast<RigidBody*>(watcher)->SyncToBullet();
+        }
+    }
+    movedBodies_.clear();
     // A collider that changed body is attached again after the walk, which it would disturb.
-    for (Collider* collider : colliders_)
-        if (!collider->SyncToBullet()) reattach_.push_back(collider);
+    for (std::size_t i = 0; i < movedColliders_.size(); ++i) {
+        if (TransformWatcher* watcher = movedColliders_[i]) {
+            watcher->Unlist();
+            auto* collider = static_cast<Collider*>(watcher);
+            if (!collider->SyncToBullet()) reattach_.push_back(collider);
+        }
+    }
+    movedColliders_.clear();
     for (Collider* collider : reattach_) collider->Reattach();
     reattach_.clear();
 }
 
 void PhysicsWorld::SyncFromBullet() {
-    for (RigidBody* body : bodies_) body->SyncFromBullet();
+    const btAlignedObjectArray<btRigidBody*>& moving = bullet_->movingBodies();
+    for (int i = 0; i < moving.size(); ++i) static_cast<RigidBody*>(moving[i]->getUserPointer())->SyncFromBullet();
 }
 
 std::uint32_t PhysicsWorld::Register(Collider& collider) {

@@ -5,7 +5,7 @@
 // Each fixed step (Scene::FixedStep calls Step after every component's PhysicsStep):
 //   1. transforms that moved since the last look are pushed into Bullet: bodies teleport,
 //      kinematic bodies move (Bullet derives their velocity), colliders follow, refit or change
-//      body (see Transform::worldStamp; unmoved objects cost a comparison)
+//      body. Only those that moved are looked at (see TransformWatcher); the others cost nothing
 //   2. Bullet steps exactly once by the fixed step: no substeps, no interpolation
 //   3. awake dynamic bodies write their pose back to their transforms
 //   4. contacts that began in the step are delivered: OnTriggerContact when either collider is
@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
+#include "engine/core/TransformWatcher.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/PhysicsSettings.h"
 
@@ -77,6 +78,10 @@ private:
     std::vector<RigidBody*> bodies_;
     std::vector<Collider*> colliders_;
     std::vector<Collider*> reattach_;
+    // The bodies and colliders whose transform moved (or whose shape changed) since the last
+    // push, in the order they moved; entries of those that left meanwhile are nullptr.
+    std::vector<TransformWatcher*> movedBodies_;
+    std::vector<TransformWatcher*> movedColliders_;
     // By serial, ascending: serials only grow, so a new entry goes at the end and a pooled
     // collider's return needs no allocation once the list has seen a level.
     std::vector<std::pair<std::uint32_t, Collider*>> bySerial_;

@@ -107,6 +107,7 @@ void RigidBody::Detach() {
 void RigidBody::SwitchOff() {
     if (!inBullet_) return;
     home_->Disable(*body_);
+    Unwatch();
     inBullet_ = false;
 }
 
@@ -138,6 +139,8 @@ void RigidBody::Rebuild() {
         return;
     }
     home_->Enable(*body_, kinematic_ ? BulletWorld::Motion::Kinematic : BulletWorld::Motion::Dynamic, solid);
+    // Only a body in Bullet hears of its moves; one that comes back is placed where it is then.
+    Watch(transform(), world_->movedBodies_);
     inBullet_ = true;
 }
 
@@ -345,8 +348,6 @@ void RigidBody::WakeUp() {
 }
 
 void RigidBody::SyncToBullet() {
-    if (!inBullet_) return;  // placed again when it goes back in
-    velocityAtStepStart_ = FromBullet(body_->getLinearVelocity());
     const Transform& t = transform();
     if (t.worldStamp() == syncedStamp_) return;
     const btTransform pose = PoseOf(t) * ShapeOffset();
@@ -361,6 +362,8 @@ void RigidBody::SyncToBullet() {
     }
     syncedStamp_ = CleanStamp(t);
 }
+
+void RigidBody::NoteStepStart() { velocityAtStepStart_ = FromBullet(body_->getLinearVelocity()); }
 
 // A body that fell asleep in this step moved during it, so it is pulled once more.
 void RigidBody::SyncFromBullet() {

@@ -20,6 +20,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/TransformWatcher.h"
 
 class btCollisionShape;
 class btCompoundShape;
@@ -32,7 +33,7 @@ class BulletWorld;
 class Collider;
 class PhysicsWorld;
 
-class RigidBody final : public Component {
+class RigidBody final : public Component, private TransformWatcher {
 public:
     enum class ForceMode : std::uint8_t {
         Force = 0,           // newtons (torque: newton metres), acting over the next step
@@ -118,7 +119,9 @@ private:
     // Puts the Bullet body where the transform is, with no motion in between.
     void Place();
 
+    // Before a step: the body's transform moved, so Bullet's pose follows it.
     void SyncToBullet();
+    void NoteStepStart();
     void SyncFromBullet();
     Vec3 VelocityForContacts() const;
 

@@ -1,5 +1,7 @@
 #include "game/accessibility/ColorSymbolMark.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/MeshRenderer.h"
@@ -27,13 +29,45 @@ engine::MeshRenderer& ColorSymbolMark::AddDecal(Facing facing, float size, engin
     return decal;
 }
 
+std::vector<ColorSymbolMark*> ColorSymbolMark::running;
+int ColorSymbolMark::shownCount = 0;
+
+ColorSymbolMark::~ColorSymbolMark() { Leave(); }
+
+void ColorSymbolMark::OnActivated() {
+    if (!isRunning) {
+        isRunning = true;
+        running.push_back(this);
+        CountShown(nullptr, appliedColor);
+    }
+    Refresh();
+}
+
+void ColorSymbolMark::OnDeactivated() { Leave(); }
+
+void ColorSymbolMark::Leave() {
+    if (!isRunning) return;
+    isRunning = false;
+    running.erase(std::find(running.begin(), running.end(), this));
+    CountShown(appliedColor, nullptr);
+}
+
+void ColorSymbolMark::CountShown(const GameColor* was, const GameColor* now) {
+    shownCount += (now != nullptr) - (was != nullptr);
+}
+
+void ColorSymbolMark::RefreshAll(const engine::Scene& scene) {
+    const bool settingOn = GameSettings::instance && GameSettings::instance->colorSymbols;
+    if (!settingOn && shownCount == 0) return;
+    for (ColorSymbolMark* mark : running)
+        if (&mark->scene() == &scene) mark->Refresh();
+}
+
 bool ColorSymbolMark::Shown() const {
     return GameSettings::instance && GameSettings::instance->colorSymbols && source && *source;
 }
 
-// Every frame on every box, so the usual case returns early: with the setting off and the
-// decals hidden the owner's colour is not even read; otherwise the decals are set again only
-// when what they show changed.
+// The decals are set again only when what they show changed.
 void ColorSymbolMark::Refresh() {
     const bool settingOn = GameSettings::instance && GameSettings::instance->colorSymbols;
     if (!settingOn && decalsApplied && !appliedColor) return;
@@ -44,6 +78,7 @@ void ColorSymbolMark::Refresh() {
         if (shown) decal->sharedMaterial = (*source)->symbolMaterial;
         if (decal->enabled() != shown) decal->SetEnabled(shown);
     }
+    if (isRunning) CountShown(appliedColor, showing);
     appliedColor = showing;
     decalsApplied = true;
 }

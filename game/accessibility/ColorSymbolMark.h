@@ -1,7 +1,9 @@
 // Shows the symbol of an object's game colour on decals laid over its faces, while the player's
 // "Colour symbols" setting is on (GameSettings::colorSymbols). It follows the owner's colour
 // field, so whatever repaints the owner (a gate, the tower, the pool) needs to know nothing of it;
-// the decals change at the next frame, before anything is drawn.
+// the decals change at the next frame, before anything is drawn. The scene's ColorSymbolMarks
+// brings every running mark up to date once a frame: with the setting off and every decal
+// hidden, that is one test for all of them.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +16,7 @@
 namespace engine {
 class Mesh;
 class MeshRenderer;
+class Scene;
 }  // namespace engine
 
 namespace game {
@@ -36,11 +39,23 @@ public:
     // Whether the decals show now: the setting is on and the owner has a colour.
     bool Shown() const;
 
-    void OnActivated() override { Refresh(); }
-    void FrameUpdate() override { Refresh(); }
+    ~ColorSymbolMark() override;
+    void OnActivated() override;
+    void OnDeactivated() override;
+
+    // Every running mark of `scene` up to date; returns at once while the setting is off and no
+    // running mark shows a symbol.
+    static void RefreshAll(const engine::Scene& scene);
 
 private:
     void Refresh();
+    void Leave();
+    void CountShown(const GameColor* was, const GameColor* now);
+
+    // The running marks, and how many of them show a symbol.
+    static std::vector<ColorSymbolMark*> running;
+    static int shownCount;
+    bool isRunning = false;
 
     GameColor* const* source = nullptr;
     std::vector<engine::MeshRenderer*> decals;

@@ -127,9 +127,12 @@ float RoadPlanner::SawPhase(const Saw& saw, double stepTime) {
 }
 
 void RoadPlanner::FillCells() {
-    cells.assign(static_cast<std::size_t>((kSlices + 1) * kLanes), 0.0f);
-    for (int slice = 1; slice <= kSlices; ++slice)
-        for (int lane = 0; lane < kLanes; ++lane) Cell(slice, lane) = -kCentrePull * std::fabs(LaneX(lane));
+    // Every cell is written here, so the grid is never cleared first.
+    cells.resize(static_cast<std::size_t>((kSlices + 1) * kLanes));
+    float centrePull[kLanes];
+    for (int lane = 0; lane < kLanes; ++lane) centrePull[lane] = -kCentrePull * std::fabs(LaneX(lane));
+    std::fill_n(cells.begin(), kLanes, 0.0f);
+    for (int slice = 1; slice <= kSlices; ++slice) std::copy_n(centrePull, kLanes, &Cell(slice, 0));
     // Gates span the road: whatever the truck does, it wears their colour beyond them.
     const GameColor* color = model.color;
     for (const Sighting& s : ahead) {
@@ -183,20 +186,25 @@ int RoadPlanner::LaneOf(float x) {
 
 int RoadPlanner::BestNextLane() {
     // best(slice, lane): the most a path from that cell to the horizon collects.
-    best.assign(cells.size(), 0.0f);
+    best.resize(cells.size());
+    std::fill_n(best.begin(), kLanes, 0.0f);  // slice 0; the loops below write every other one
     const auto at = [](int slice, int lane) { return static_cast<std::size_t>(slice * kLanes + lane); };
     for (int lane = 0; lane < kLanes; ++lane) best[at(kSlices, lane)] = Cell(kSlices, lane);
     // Run every frame, so it goes shift by shift over all lanes at once: every lane's maximum is
     // taken over the same candidates as lane by lane, but the lanes no longer wait on each other.
+    // The next slice sits between kReachLanes cells of -infinity either side, so every shift runs
+    // over every lane at once: a shift off the road is a candidate that never wins.
     float next[kLanes];
+    float after[kReachLanes + kLanes + kReachLanes];
+    std::fill(std::begin(after), std::end(after), -INFINITY);
     for (int slice = kSlices - 1; slice >= 1; --slice) {
-        const float* after = &best[at(slice + 1, 0)];
+        std::copy_n(&best[at(slice + 1, 0)], kLanes, after + kReachLanes);
         std::fill(std::begin(next), std::end(next), -INFINITY);
         for (int shift = -kReachLanes; shift <= kReachLanes; ++shift) {
             const float cost = kShiftCost * static_cast<float>(slice * std::abs(shift));
-            const int from = std::max(0, -shift), to = std::min(kLanes - 1, kLanes - 1 - shift);
-            for (int lane = from; lane <= to; ++lane) {
-                const float candidate = after[lane + shift] - cost;
+            const float* shifted = after + kReachLanes + shift;
+            for (int lane = 0; lane < kLanes; ++lane) {
+                const float candidate = shifted[lane] - cost;
                 next[lane] = next[lane] < candidate ? candidate : next[lane];  // std::max, in a form that vectorises
             }
         }

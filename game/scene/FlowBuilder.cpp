@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "game/accessibility/ColorSymbolMarks.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameSettings.h"
 #include "game/flow/Loader.h"
@@ -34,6 +35,7 @@ void BuildFlowManagers(GameSceneContext& context) {
     settings.boxTakingTime = config.Float("settings.boxTakingTime", 0.001f, 10);
     settings.godMode = config.Bool("settings.godMode");
     settings.fastGamePlay = config.Bool("settings.fastGamePlay");
+    managers.AddComponent<ColorSymbolMarks>();  // shows the setting's symbols
 
     SaveLoadManager& saveLoad = managers.AddComponent<SaveLoadManager>();
     saveLoad.clearForNewVersion = config.Bool("settings.clearForNewVersion");

@@ -110,7 +110,7 @@ void Player::PhysicsStep() {
             FixPositionX();
             Camera();
             break;
-        case State::Done: break;
+        case State::Done: RetireSunkBoxes(); break;
     }
 
     const engine::Vec3 velocity = rb->velocity();

@@ -101,6 +101,7 @@ private:
     void SetForwardVelocity(float vz);
     void FinishRunStep();
     void FinalObstacleReached();
+    void RetireSunkBoxes();
     void TouchBox(Box& b);
     void ShowScoresPopup();
     void PassGate(engine::GameObject& gate);

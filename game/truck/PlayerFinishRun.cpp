@@ -24,6 +24,9 @@ constexpr float kGlideToCentreSeconds = 1.0f;
 constexpr float kLaunchScale = 10.0f;
 constexpr float kLaunchLiftPerUnit = 0.2f;    // extra forward speed factor per unit of box height
 constexpr float kLaunchUpSpeed = 1.0f;        // units per second, the same for every box
+// Nothing solid lies below the road, the finish and the zones, all near height 0 and above the
+// sea: a launched box this far down has missed them all for good and only falls on.
+constexpr float kSunkDepth = -10.0f;
 
 }  // namespace
 
@@ -81,6 +84,16 @@ void Player::PushBoxesAtFinal() {
         box->rb->AddTorque({a, 0, c}, engine::RigidBody::ForceMode::VelocityChange);
         box->coll->SetEnabled(true);
         box->coll->SetTrigger(false);
+    }
+}
+
+// A launched box that missed everything falls without end under the sea, out of sight; it
+// leaves play there (its object switched off until the next level returns it to the pool), so
+// the rest of the flight does not simulate and sweep its fall.
+void Player::RetireSunkBoxes() {
+    for (Box* box : boxes) {
+        engine::GameObject& object = box->gameObject();
+        if (object.activeSelf() && box->transform().position().y < kSunkDepth) object.SetActive(false);
     }
 }
 

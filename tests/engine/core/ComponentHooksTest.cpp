@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "HookRecorder.h"
 #include "engine/core/Scene.h"
@@ -29,6 +31,18 @@ private:
         if (!target) return;
         target->SetActive(true);
         target = nullptr;
+    }
+};
+
+// Records its FrameUpdate, then does what the test gives it, once.
+class Meddler final : public HookRecorder {
+public:
+    using HookRecorder::HookRecorder;
+    std::function<void()> act;
+
+    void FrameUpdate() override {
+        Add("frame");
+        if (auto once = std::exchange(act, nullptr)) once();
     }
 };
 
@@ -127,5 +141,54 @@ TEST(ComponentHooks, BeginRunsOnceAndBeforeTheFirstStepOrUpdate) {
         EXPECT_EQ(events[0], "s on");
         EXPECT_EQ(events[1], "s begin");
         EXPECT_EQ(CountOf(events, "s begin"), 1);
+    }
+}
+
+// A hook may switch components of the same pass on or off, or destroy them, before or after
+// itself: the rest of the pass still visits each running component once, in creation order.
+TEST(ComponentHooks, APassSurvivesChangesMadeByItsOwnHooks) {
+    struct Case {
+        const char* what;
+        int actor;  // whose FrameUpdate meddles: 0 a, 1 b, 2 c
+        std::function<void(Scene&, GameObject* [3], Component* [3])> act;
+        Events pass;
+    };
+    const std::vector<Case> cases = {
+        {"a disables c", 0, [](Scene&, GameObject**, Component** c) { c[2]->SetEnabled(false); },
+         {"a frame", "c off", "b frame"}},
+        {"b disables a", 1, [](Scene&, GameObject**, Component** c) { c[0]->SetEnabled(false); },
+         {"a frame", "b frame", "a off", "c frame"}},
+        {"b disables itself", 1, [](Scene&, GameObject**, Component** c) { c[1]->SetEnabled(false); },
+         {"a frame", "b frame", "b off", "c frame"}},
+        {"a destroys b", 0, [](Scene& s, GameObject** o, Component**) { s.Destroy(*o[1]); },
+         {"a frame", "c frame"}},
+        {"c enables a disabled a", 2,
+         [](Scene&, GameObject**, Component** c) { c[0]->SetEnabled(true); },
+         {"b frame", "c frame", "a on"}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        Scene scene;
+        Events events;
+        GameObject* objects[3];
+        Component* components[3];
+        const char* names[3] = {"a", "b", "c"};
+        for (int i = 0; i < 3; ++i) {
+            objects[i] = &scene.CreateObject(names[i]);
+            components[i] = &objects[i]->AddComponent<Meddler>(events, names[i]);
+        }
+        scene.Frame(0);
+        if (test.actor == 2) components[0]->SetEnabled(false);
+        events.clear();
+        auto& actor = static_cast<Meddler&>(*components[test.actor]);
+        actor.act = [&] { test.act(scene, objects, components); };
+        scene.Frame(0);
+        EXPECT_EQ(events, test.pass);
+        events.clear();
+        scene.Frame(0);
+        Events next;
+        for (int i = 0; i < 3; ++i)
+            if (scene.Find(names[i]) && components[i]->isActiveAndEnabled()) next.push_back(std::string(names[i]) + " frame");
+        EXPECT_EQ(events, next) << "the next pass sees the new state";
     }
 }

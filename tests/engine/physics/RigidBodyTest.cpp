@@ -66,6 +66,7 @@ TEST(PhysicsBody, FastSmallBoxIsStoppedNotTunnelled) {
         Vec3 barrierAt, barrierSize, start, velocity, center;
         bool gravity;
         std::function<bool(Vec3)> onNearSide;
+        Kind barrier = Kind::Static;
     };
     const auto beforeWall = [](Vec3 p) { return p.z < 2.5f; };
     const auto aboveFloor = [](Vec3 p) { return p.y > 0.0f; };
@@ -74,6 +75,8 @@ TEST(PhysicsBody, FastSmallBoxIsStoppedNotTunnelled) {
         {"thin floor", {0, 0, 0}, {4, 0.1f, 4}, {0, 3, 0}, {0, -25, 0}, Vec3(0), true, aboveFloor},
         {"thin floor, box standing on its base", {0, 0, 0}, {4, 0.1f, 4}, {0, 3, 0}, {0, -25, 0}, {0, 0.1f, 0},
          true, aboveFloor},
+        {"thin kinematic floor", {0, 0, 0}, {4, 0.1f, 4}, {0, 3, 0}, {0, -25, 0}, Vec3(0), true, aboveFloor,
+         Kind::Kinematic},
     };
     // Whether a step happens to end inside the barrier depends on where the box starts: try
     // several starts a fifth of a step's travel apart.
@@ -81,7 +84,7 @@ TEST(PhysicsBody, FastSmallBoxIsStoppedNotTunnelled) {
         for (int start = 0; start < 5; ++start) {
             SCOPED_TRACE(testing::Message() << c.what << ", start " << start);
             Rig t;
-            GameObject& barrier = t.Make("barrier", c.barrierAt, Kind::Static, false, c.barrierSize);
+            GameObject& barrier = t.Make("barrier", c.barrierAt, c.barrier, false, c.barrierSize);
             const Vec3 back = -glm::normalize(c.velocity) * (0.1f * static_cast<float>(start));
             GameObject& box = t.Make("box", c.start + back, Kind::Dynamic, false, Vec3(0.2f));
             t.Box(box).SetCenter(c.center);

@@ -141,6 +141,21 @@ TEST(ColorSymbols, ShownOnBoxesGatesAndTheTruckOnlyWhileTheSettingIsOn) {
     EXPECT_FALSE(game.settings().colorSymbols);
     ExpectShows(MarkOf(box.gameObject()), nullptr);
     ExpectShows(MarkOf(*truck.Body()), nullptr);
+
+    // A pooled box shows what the setting says when it comes back, whichever way it was
+    // switched while the box waited.
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "switched on while pooled" : "switched off while pooled");
+        game::SettingsScreen::instance->colorSymbolsToggle->SetIsOn(!on);
+        game.Frames(1);
+        box.gameObject().SetActive(false);
+        game::SettingsScreen::instance->colorSymbolsToggle->SetIsOn(on);
+        game.Frames(1);
+        box.gameObject().SetActive(true);
+        game.Frames(1);
+        ExpectShows(MarkOf(box.gameObject()), on ? box.gameColor : nullptr);
+        ExpectShows(MarkOf(gate.gameObject()), on ? colors[1] : nullptr);
+    }
 }
 
 TEST(ColorSymbols, SettingIsSavedUnderItsOwnKeyAndRestoredAtStartUp) {

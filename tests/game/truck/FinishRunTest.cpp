@@ -195,6 +195,34 @@ TEST(FinishRun, TheLaunchThrowsHigherBoxesFartherWithTheGaugeAndSpeed) {
     }
 }
 
+// A box thrown past everything falls on without end; under the sea it leaves play, while a box
+// that landed stays in the world, and the next level returns both to the pool.
+TEST(FinishRun, ALaunchedBoxThatMissedEverythingLeavesPlayOnceSunk) {
+    TestGame game;
+    Player& truck = StartLevel(game);
+    for (int i = 0; i < 2; ++i) truck.TakeBoxToStack(RoadBox(game, {2, 0, 60.0f + 2.0f * static_cast<float>(i)}));
+    game.GameSeconds(game.settings().boxTakingTime + 0.05f);
+    truck.StartFinalAcceleration();
+    truck.PushBoxesAtFinal();
+    truck.state = Player::State::Done;
+    Box& missed = *truck.boxes.front();
+    Box& landed = *truck.boxes.back();
+    missed.transform().SetPosition({40, 2, truck.transform().position().z});  // beside the road
+    landed.transform().SetPosition(truck.transform().position() + engine::Vec3(2, 1, 0));
+    landed.rb->SetVelocity(engine::Vec3(0));
+
+    ASSERT_TRUE(RunUntil(game, [&] { return !missed.gameObject().activeSelf(); }));
+    EXPECT_LT(missed.transform().position().y, -10);
+    EXPECT_FALSE(missed.rb->inWorld());
+    EXPECT_TRUE(landed.gameObject().activeSelf());
+    EXPECT_TRUE(landed.rb->inWorld());
+    EXPECT_GT(landed.transform().position().y, 0) << "it lies on the road";
+
+    truck.InitializeAtStart();
+    EXPECT_NE(missed.transform().parent(), nullptr) << "back under its pool";
+    EXPECT_FALSE(missed.gameObject().activeSelf());
+}
+
 TEST(FinishRun, TheWholeRunFromTheArrowsToTheFinalScore) {
     TestGame game;
     GameManager& flow = game.gameManager();

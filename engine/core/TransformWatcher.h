@@ -1,0 +1,50 @@
+// Something that mirrors a transform's world pose elsewhere (a physics body or collider) and
+// wants to hear when it changes, so that it never has to look at a transform that did not move.
+// While watching, each change of the transform's world pose (its own move, a parent's, a new
+// parent) puts the watcher on the queue it watches with, once until the queue's owner takes it
+// off (Unlist). The queue belongs to the watcher's owner, who walks it whenever it suits.
+#pragma once
+
+#include <vector>
+
+namespace engine {
+
+class Transform;
+
+class TransformWatcher {
+public:
+    TransformWatcher() = default;
+    TransformWatcher(const TransformWatcher&) = delete;
+    TransformWatcher& operator=(const TransformWatcher&) = delete;
+
+    bool watching() const { return watched_ != nullptr; }
+    bool listed() const { return listed_; }
+
+protected:
+    ~TransformWatcher() { Unwatch(); }
+
+    // Starts listening to `transform`'s moves; the queue must outlive the watch. Not listed at first.
+    void Watch(Transform& transform, std::vector<TransformWatcher*>& queue);
+    // Stops listening; a listed watcher leaves its queue (its entry becomes nullptr).
+    void Unwatch();
+    // Onto the queue without a move, for a watcher whose own settings changed.
+    void List() {
+        if (listed_ || !queue_) return;
+        listed_ = true;
+        queue_->push_back(this);
+    }
+
+public:
+    // For the queue's owner, as it takes the watcher off the queue.
+    void Unlist() { listed_ = false; }
+
+private:
+    friend class Transform;
+
+    Transform* watched_ = nullptr;
+    TransformWatcher* nextWatcher_ = nullptr;  // the next watcher of the same transform
+    std::vector<TransformWatcher*>* queue_ = nullptr;
+    bool listed_ = false;
+};
+
+}  // namespace engine
