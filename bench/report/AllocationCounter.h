@@ -9,8 +9,11 @@
 namespace bench {
 
 std::uint64_t AllocationsSoFar();
-// Of those, the calls made by the GL driver's own code (its loaded objects' names hold
-// "_dri" or "libGL"); NoteDriverCode finds them once the driver is loaded (a GL context made).
+// Of those, the calls the GL driver made: its code (the loaded objects whose names hold "_dri",
+// "libGL", "libglapi" or "libLLVM", the driver's shader compiler) is on the stack of the call,
+// directly or through the runtime and the libraries it uses. NoteDriverCode finds the driver
+// once it is loaded (a GL context made); before that every call is the program's, and after it
+// each call the driver did not make directly costs a walk of its stack.
 std::uint64_t DriverAllocationsSoFar();
 void NoteDriverCode();
 

@@ -14,11 +14,6 @@ namespace {
 // Vertex attribute locations shared with the scene shaders.
 enum Location : GLuint { kPosition = 0, kNormal = 1, kUv = 2, kModel = 3, kNormalMatrix = 7, kColor = 10, kUvTransform = 11 };
 
-struct Vertex {
-    Vec3 position;
-    Vec3 normal;
-    Vec2 uv;
-};
 
 void DeleteMesh(const GpuResources::GpuMesh& m) {
     glDeleteVertexArrays(1, &m.vao);
@@ -102,7 +97,8 @@ const GpuResources::GpuMesh* GpuResources::Mesh(const engine::Mesh& mesh) {
         SetInstanceOffset(0);
     }
     const std::size_t n = mesh.vertexCount();
-    std::vector<Vertex> vertices(n);
+    std::vector<Vertex>& vertices = uploadScratch;
+    vertices.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         vertices[i].position = mesh.positions()[i];
         vertices[i].normal = mesh.normals().empty() ? kUp : mesh.normals()[i];
