@@ -10,6 +10,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/GameSettings.h"
 #include "game/truck/Player.h"
+#include "report/AllocationCounter.h"
 #include "report/WindowedGame.h"
 
 namespace bench {
@@ -80,7 +81,9 @@ int PlayInWindow(const BenchSetup& setup, const std::string& file) {
         settings.colorSymbols = symbols;
         const bool drawn = frameNumber % kPhaseFrames == kPhaseFrames / 2;
         ++frameNumber;
+        TellDriverCalls(countable && drawn);
         const WindowedGame::HeapCalls calls = game->Frame(HeadlessGame::kFrame, true, drawn);
+        TellDriverCalls(false);
         if (!drawn) return;
         const bool playing = flow.state == GameManager::ApplicationState::Gameplay;
         const std::string where = fmt::format("level index {}, {}", index, playing ? Moment(flow, truck) : "between levels");
