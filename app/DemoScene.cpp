@@ -287,7 +287,7 @@ void DemoScene::Build(engine::Scene& scene, engine::Renderer& renderer) {
         p.DrawText({24 * s, 40 * s, w - 48 * s, 70 * s}, "HUE HAULER", 56 * s, {0.18f, 0.2f, 0.32f, 1},
                    engine::TextAlign::MiddleCenter, false);
         p.SetFontWeight(engine::FontWeight::Regular);
-        p.DrawText({24 * s, 108 * s, w - 48 * s, 50 * s}, "Level 3   \u2022   Best 128", 30 * s, {0.35f, 0.38f, 0.5f, 1},
+        p.DrawText({24 * s, 108 * s, w - 48 * s, 50 * s}, "Level 3   -   Best 128", 30 * s, {0.35f, 0.38f, 0.5f, 1},
                    engine::TextAlign::MiddleCenter, false);
         const engine::Rect button{w * 0.5f - 150 * s, h - 170 * s, 300 * s, 84 * s};
         p.FillRect({button.x, button.y + 6 * s, button.width, button.height}, {0.1f, 0.35f, 0.7f, 0.5f}, 42 * s);

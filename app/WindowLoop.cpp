@@ -12,6 +12,7 @@
 #include "engine/platform/QuitSignal.h"
 #include "engine/render/Png.h"
 #include "engine/ui/UiRenderer.h"
+#include "game/ui/ShownCharacters.h"
 
 namespace app {
 
@@ -22,7 +23,7 @@ std::unique_ptr<WindowLoop> WindowLoop::Open(const LaunchOptions& options, const
     if (!loop->window) return nullptr;
     loop->fonts = engine::FontSet::LoadDefault(assetFolder, error);
     if (!loop->fonts) return nullptr;
-    loop->renderer_ = engine::Renderer::Create(*loop->fonts, error);
+    loop->renderer_ = engine::Renderer::Create(*loop->fonts, game::ShownCharacters(), error);
     if (!loop->renderer_) return nullptr;
     return loop;
 }

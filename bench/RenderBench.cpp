@@ -31,6 +31,7 @@ constexpr int kDrawCallBudget = 20;
 struct Stage {
     std::unique_ptr<Window> window;
     std::unique_ptr<FontSet> fonts;
+    std::unique_ptr<FontSet> fullFrameFonts;  // a renderer frees its fonts' files: one set each
     std::unique_ptr<Renderer> renderer;
     EventPump pump;
     std::string error;
@@ -42,7 +43,7 @@ struct Stage {
         }
         window = Window::Open({}, &error);
         if (window) fonts = FontSet::LoadDefault("", &error);
-        if (fonts) renderer = Renderer::Create(*fonts, &error);
+        if (fonts) renderer = Renderer::Create(*fonts, kPrintableAscii, &error);
     }
     ~Stage() { renderer.reset(); }
 
@@ -133,7 +134,10 @@ void FullFrame(benchmark::State& state) {
 
     // A renderer of its own, so the empty frame above has no overlay pass.
     std::string error;
-    auto renderer = Renderer::Create(*stage.fonts, &error);
+    stage.fullFrameFonts = FontSet::LoadDefault("", &error);
+    if (!stage.fullFrameFonts) return state.SkipWithError(error.c_str());
+    auto renderer = Renderer::Create(*stage.fullFrameFonts, kPrintableAscii, &error);
+    if (!renderer) return state.SkipWithError(error.c_str());
     std::swap(renderer, stage.renderer);
     Scene scene;
     BuildFullScene(scene, *stage.renderer);

@@ -30,6 +30,7 @@
 #include "game/flow/SaveLoadManager.h"
 #include "game/scene/GameAssets.h"
 #include "game/scene/GameSceneBuilder.h"
+#include "game/ui/ShownCharacters.h"
 #include "web/TestHookJson.h"
 
 // Hooks of the page (index.html) and its test, each optional.
@@ -79,7 +80,7 @@ std::unique_ptr<WebGame> Start(std::string* error) {
     if (!web->canvas) return nullptr;
     web->fonts = engine::FontSet::LoadDefault(kAssetFolder, error);
     if (!web->fonts) return nullptr;
-    web->renderer = engine::Renderer::Create(*web->fonts, error);
+    web->renderer = engine::Renderer::Create(*web->fonts, game::ShownCharacters(), error);
     if (!web->renderer) return nullptr;
 
     web->storage = std::make_unique<engine::BrowserStorage>(kDataFolder);

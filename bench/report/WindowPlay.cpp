@@ -10,6 +10,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/GameSettings.h"
 #include "game/truck/Player.h"
+#include "report/AllocationCounter.h"
 #include "report/WindowedGame.h"
 
 namespace bench {
@@ -80,7 +81,9 @@ int PlayInWindow(const BenchSetup& setup, const std::string& file) {
         settings.colorSymbols = symbols;
         const bool drawn = frameNumber % kPhaseFrames == kPhaseFrames / 2;
         ++frameNumber;
+        TellDriverCalls(countable && drawn);
         const WindowedGame::HeapCalls calls = game->Frame(HeadlessGame::kFrame, true, drawn);
+        TellDriverCalls(false);
         if (!drawn) return;
         const bool playing = flow.state == GameManager::ApplicationState::Gameplay;
         const std::string where = fmt::format("level index {}, {}", index, playing ? Moment(flow, truck) : "between levels");
@@ -92,10 +95,11 @@ int PlayInWindow(const BenchSetup& setup, const std::string& file) {
         if (!playing) return;
         draws[symbols ? 1 : 0].Offer(game->renderer().drawCalls(), where);
         if (!countable) return;
-        steadyCalls += calls.all;
+        const std::uint64_t programCalls = calls.all - calls.driver;
+        steadyCalls += programCalls;
         steadyDriverCalls += calls.driver;
         ++steadyFrames;
-        heapCalls.Offer(static_cast<int>(calls.all), where + (symbols ? ", colour symbols on" : ""));
+        heapCalls.Offer(static_cast<int>(programCalls), where + (symbols ? ", colour symbols on" : ""));
     };
     for (int index = 0; index < levels; ++index) {
         for (int i = 0; i < kLevelFrames && flow.state != GameManager::ApplicationState::Menu; ++i) frame(index, false);
@@ -121,13 +125,15 @@ int PlayInWindow(const BenchSetup& setup, const std::string& file) {
     out << "levels " << headless.levelsFinished() << '\n';
     out << "drawCallsPeak " << draws[0].value << ' ' << draws[0].at << '\n';
     out << "drawCallsPeakSymbols " << draws[1].value << ' ' << draws[1].at << '\n';
-    out << "allocsPerFrameWindow "
-        << (steadyFrames ? static_cast<double>(steadyCalls) / static_cast<double>(steadyFrames) : -1.0) << ' '
-        << fmt::format("{} heap calls in {} steady drawn frames of driving and flight (after each level's first "
-                       "second, the first level left out), {} of them by the GL driver's own code; most in one frame "
-                       "{} at {}",
-                       steadyCalls, steadyFrames, steadyDriverCalls, std::max(heapCalls.value, 0),
-                       heapCalls.value > 0 ? heapCalls.at : "none")
+    const auto perFrame = [&](std::uint64_t calls) {
+        return steadyFrames ? static_cast<double>(calls) / static_cast<double>(steadyFrames) : -1.0;
+    };
+    out << "allocsPerFrameWindow " << perFrame(steadyCalls) << ' '
+        << fmt::format("{} heap calls of the program in {} steady drawn frames of driving and flight (after each "
+                       "level's first second, the first level left out); most in one frame {} at {}. The GL driver "
+                       "made {:.0f} a frame besides (not budgeted)",
+                       steadyCalls, steadyFrames, std::max(heapCalls.value, 0), heapCalls.value > 0 ? heapCalls.at : "none",
+                       perFrame(steadyDriverCalls))
         << '\n';
     out << "memoryPeakAt " << memoryAt << '\n';
     out.close();

@@ -18,7 +18,8 @@ struct WindowPlayFigures {
     std::string drawCallsPeakAt;
     int drawCallsPeakSymbols = 0;   // colour symbols on
     std::string drawCallsPeakSymbolsAt;
-    double allocsPerFrame = 0;      // heap calls per steady frame, driving and in flight
+    double allocsPerFrame = 0;      // the program's heap calls per steady frame, driving and in flight
+                                    // (the GL driver's own are in the detail)
     std::string allocsDetail;
     std::string memoryPeakAt;       // where the child's resident memory last rose
     int levelsPlayed = 0;

@@ -1,6 +1,7 @@
 #include "report/WindowedGame.h"
 
 #include "engine/ui/UiRenderer.h"
+#include "game/ui/ShownCharacters.h"
 #include "report/AllocationCounter.h"
 
 namespace bench {
@@ -12,7 +13,7 @@ std::unique_ptr<WindowedGame> WindowedGame::Open(const std::string& assetsFolder
     if (!w->window_) return nullptr;
     w->fonts = engine::FontSet::LoadDefault(assetsFolder, error);
     if (!w->fonts) return nullptr;
-    w->renderer_ = engine::Renderer::Create(*w->fonts, error);
+    w->renderer_ = engine::Renderer::Create(*w->fonts, game::ShownCharacters(), error);
     if (!w->renderer_) return nullptr;
     NoteDriverCode();
     w->game = HeadlessGame::Make(assetsFolder, seed, error, false);

@@ -26,7 +26,7 @@ public:
     // Events, the bot (when `piloted`), the frame of `seconds`, render and swap (unless not
     // `drawn`). Returns the heap calls of the frame itself: everything but the bot's input.
     struct HeapCalls {
-        std::uint64_t all = 0, driver = 0;  // driver: made by the GL driver's own code
+        std::uint64_t all = 0, driver = 0;  // driver: of all, those the GL driver made
     };
     HeapCalls Frame(float seconds, bool piloted, bool drawn = true);
 

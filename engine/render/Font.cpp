@@ -55,7 +55,13 @@ float Font::Scale(float pixelSize) const { return pixelSize / unitsPerLine; }
 
 float Font::Ascent(float pixelSize) const { return static_cast<float>(ascentUnits) * Scale(pixelSize); }
 
+std::size_t Font::Kept::Index(char32_t codepoint) const {
+    const auto at = std::lower_bound(characters.begin(), characters.end(), codepoint);
+    return at != characters.end() && *at == codepoint ? static_cast<std::size_t>(at - characters.begin()) : fallback;
+}
+
 const Font::GlyphMetrics& Font::Metrics(char32_t codepoint) const {
+    if (kept) return kept->metrics[kept->Index(codepoint)];
     auto it = metrics.find(codepoint);
     if (it != metrics.end()) return it->second;
     int glyph = stbtt_FindGlyphIndex(info_.get(), static_cast<int>(codepoint));
@@ -67,11 +73,37 @@ const Font::GlyphMetrics& Font::Metrics(char32_t codepoint) const {
 
 int Font::GlyphIndex(char32_t codepoint) const { return Metrics(codepoint).glyph; }
 
+int Font::KerningUnits(char32_t previous, char32_t codepoint) const {
+    if (kept) return kept->kerning[kept->Index(previous) * kept->characters.size() + kept->Index(codepoint)];
+    return stbtt_GetGlyphKernAdvance(info_.get(), Metrics(previous).glyph, Metrics(codepoint).glyph);
+}
+
 float Font::Advance(char32_t previous, char32_t codepoint, float pixelSize) const {
-    const GlyphMetrics& m = Metrics(codepoint);
-    int units = m.advance;
-    if (previous) units += stbtt_GetGlyphKernAdvance(info_.get(), Metrics(previous).glyph, m.glyph);
+    int units = Metrics(codepoint).advance;
+    if (previous) units += KerningUnits(previous, codepoint);
     return static_cast<float>(units) * Scale(pixelSize);
+}
+
+void Font::KeepOnly(std::u32string_view characters) {
+    if (kept) return;
+    auto k = std::make_unique<Kept>();
+    k->characters.assign(characters.begin(), characters.end());
+    k->characters.push_back(U'?');
+    std::sort(k->characters.begin(), k->characters.end());
+    k->characters.erase(std::unique(k->characters.begin(), k->characters.end()), k->characters.end());
+    k->fallback = static_cast<std::size_t>(std::lower_bound(k->characters.begin(), k->characters.end(), U'?') -
+                                           k->characters.begin());
+    const std::size_t n = k->characters.size();
+    k->metrics.reserve(n);
+    for (char32_t c : k->characters) k->metrics.push_back(Metrics(c));
+    k->kerning.resize(n * n);
+    for (std::size_t before = 0; before < n; ++before)
+        for (std::size_t after = 0; after < n; ++after)
+            k->kerning[before * n + after] = static_cast<std::int16_t>(KerningUnits(k->characters[before], k->characters[after]));
+    kept = std::move(k);
+    metrics = {};
+    info_.reset();
+    data = {};
 }
 
 float Font::LineWidth(std::string_view text, float pixelSize) const {
@@ -166,6 +198,11 @@ std::unique_ptr<FontSet> FontSet::LoadDefault(const std::string& assetFolder, st
     set->bold = load("DejaVuSans-Bold.ttf");
     if (!set->bold) return nullptr;
     return set;
+}
+
+void FontSet::KeepOnly(std::u32string_view characters) {
+    regular->KeepOnly(characters);
+    if (bold) bold->KeepOnly(characters);
 }
 
 }  // namespace engine

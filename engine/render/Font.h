@@ -17,6 +17,10 @@ struct stbtt_fontinfo;
 
 namespace engine {
 
+// The characters of English text and numbers: what a program's own texts are mostly made of.
+inline constexpr std::u32string_view kPrintableAscii =
+    U" !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
+
 class Font {
 public:
     struct Line {
@@ -50,21 +54,39 @@ public:
 
     // The glyph drawn for a code point: missing ones fall back to '?'.
     int GlyphIndex(char32_t codepoint) const;
-    const stbtt_fontinfo& info() const { return *info_; }
+
+    // Keeps the metrics and kerning of `characters` (and of '?') and frees the font file, which
+    // is most of a font's memory: from then on the font measures every other code point as '?',
+    // as it does one it has no glyph for. Once only.
+    void KeepOnly(std::u32string_view characters);
+    // The outlines a glyph is drawn from: nullptr once the file is freed.
+    const stbtt_fontinfo* outlines() const { return info_.get(); }
 
 private:
     Font() = default;
 
-    std::vector<std::uint8_t> data;
-    std::unique_ptr<stbtt_fontinfo> info_;
-    float unitsPerLine = 1;  // ascent - descent + line gap, font units
-    int ascentUnits = 0;
     struct GlyphMetrics {
         int glyph;
         int advance;  // font units
     };
     const GlyphMetrics& Metrics(char32_t codepoint) const;
-    mutable std::unordered_map<char32_t, GlyphMetrics> metrics;
+    int KerningUnits(char32_t previous, char32_t codepoint) const;
+
+    std::vector<std::uint8_t> data;
+    std::unique_ptr<stbtt_fontinfo> info_;
+    float unitsPerLine = 1;  // ascent - descent + line gap, font units
+    int ascentUnits = 0;
+    mutable std::unordered_map<char32_t, GlyphMetrics> metrics;  // while the file is kept
+    // Once it is freed: the kept characters in order, their metrics, and the kerning of every
+    // pair of them (row: the character before).
+    struct Kept {
+        std::vector<char32_t> characters;
+        std::vector<GlyphMetrics> metrics;
+        std::vector<std::int16_t> kerning;
+        std::size_t fallback = 0;  // where '?' is
+        std::size_t Index(char32_t codepoint) const;
+    };
+    std::unique_ptr<Kept> kept;
     mutable std::vector<Line> wrapped;
 };
 
@@ -78,6 +100,8 @@ struct FontSet {
     // DejaVu Sans and Sans Bold: from `<assetFolder>/fonts/` when there, else from the system's
     // fonts-dejavu-core. Nothing (and `error` filled) when neither has them.
     static std::unique_ptr<FontSet> LoadDefault(const std::string& assetFolder = "", std::string* error = nullptr);
+    // Font::KeepOnly of both faces.
+    void KeepOnly(std::u32string_view characters);
 };
 
 }  // namespace engine

@@ -50,7 +50,7 @@ void main() {
     } else {
         // Text; an outline pass (mode 3) moves the edge outward by the shift in vShape.x.
         float edge = vShape.w < 2.5 ? 0.5 : 0.5 - vShape.x;
-        float s = texture(uFont, vUv).a;
+        float s = texture(uFont, vUv).r;  // the atlas keeps the distance in red
         float w = max(fwidth(s) * 0.75, 0.002);
         c.a *= smoothstep(edge - w, edge + w, s);
     }

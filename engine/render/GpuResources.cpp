@@ -14,11 +14,6 @@ namespace {
 // Vertex attribute locations shared with the scene shaders.
 enum Location : GLuint { kPosition = 0, kNormal = 1, kUv = 2, kModel = 3, kNormalMatrix = 7, kColor = 10, kUvTransform = 11 };
 
-struct Vertex {
-    Vec3 position;
-    Vec3 normal;
-    Vec2 uv;
-};
 
 void DeleteMesh(const GpuResources::GpuMesh& m) {
     glDeleteVertexArrays(1, &m.vao);
@@ -51,16 +46,18 @@ void GpuResources::ReleaseDead() {
 
 unsigned GpuResources::TextureName(const Texture& texture) {
     GpuTexture& t = textures[texture.id()];
-    if (t.name && t.version == texture.version()) return t.name;
+    // A released image lives on in its GL twin alone.
+    if (t.name && (t.version == texture.version() || texture.pixelsReleased())) return t.name;
     if (!t.name) glGenTextures(1, &t.name);
     texture.MarkUploaded();
     t.version = texture.version();
     glBindTexture(GL_TEXTURE_2D, t.name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const bool empty = texture.width() == 0 || texture.height() == 0;
+    const bool empty = texture.width() == 0 || texture.height() == 0 || texture.pixelsReleased();
     static const std::uint8_t kClear[4] = {0, 0, 0, 0};
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, empty ? 1 : texture.width(), empty ? 1 : texture.height(), 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, empty ? kClear : texture.pixels().data());
+    const bool red = texture.format() == Texture::Format::Red8;
+    glTexImage2D(GL_TEXTURE_2D, 0, red ? GL_R8 : GL_RGBA8, empty ? 1 : texture.width(), empty ? 1 : texture.height(), 0,
+                 red ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, empty ? kClear : texture.pixels().data());
     const bool mipmaps = texture.filter() == Texture::Filter::Trilinear;
     if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
     const GLint mag = texture.filter() == Texture::Filter::Point ? GL_NEAREST : GL_LINEAR;
@@ -100,7 +97,8 @@ const GpuResources::GpuMesh* GpuResources::Mesh(const engine::Mesh& mesh) {
         SetInstanceOffset(0);
     }
     const std::size_t n = mesh.vertexCount();
-    std::vector<Vertex> vertices(n);
+    std::vector<Vertex>& vertices = uploadScratch;
+    vertices.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         vertices[i].position = mesh.positions()[i];
         vertices[i].normal = mesh.normals().empty() ? kUp : mesh.normals()[i];

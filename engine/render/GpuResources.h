@@ -5,6 +5,9 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
 
 #include "engine/render/StreamBuffer.h"
 
@@ -50,8 +53,14 @@ private:
         unsigned vao = 0;
         StreamBuffer vertexBuffer, instanceBuffer, indexBuffer;
     };
+    struct Vertex {
+        Vec3 position;
+        Vec3 normal;
+        Vec2 uv;
+    };
     unsigned instanceBuffer;
     Merged merged;
+    std::vector<Vertex> uploadScratch;  // a mesh's vertices on their way up, its room kept
     std::unordered_map<std::uint64_t, GpuTexture> textures;
     std::unordered_map<std::uint64_t, GpuMesh> meshes;
 };

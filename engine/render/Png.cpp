@@ -18,8 +18,10 @@ std::vector<std::uint8_t> Png::Encode(const Texture& texture) {
         const auto* p = static_cast<const std::uint8_t*>(data);
         bytes->insert(bytes->end(), p, p + size);
     };
-    stbi_write_png_to_func(append, &out, texture.width(), texture.height(), 4, texture.pixels().data(),
-                           texture.width() * 4);
+    if (texture.pixelsReleased()) return out;
+    const int channels = texture.bytesPerPixel();
+    stbi_write_png_to_func(append, &out, texture.width(), texture.height(), channels, texture.pixels().data(),
+                           texture.width() * channels);
     return out;
 }
 

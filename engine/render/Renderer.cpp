@@ -61,7 +61,12 @@ void Collect(Scene& scene, RenderList& list) {
 
 }  // namespace
 
-std::unique_ptr<Renderer> Renderer::Create(const FontSet& fonts, std::string* error) {
+std::unique_ptr<Renderer> Renderer::Create(FontSet& fonts, std::u32string_view characters, std::string* error) {
+    // Its atlas is baked from the fonts' outlines, which another renderer may have freed.
+    if (!fonts.regular || !fonts.regular->outlines() || (fonts.bold && !fonts.bold->outlines())) {
+        if (error) *error = "the fonts' files were freed by another renderer: each renderer needs its own font set";
+        return nullptr;
+    }
     std::unique_ptr<Renderer> r(new Renderer());
     r->fonts = &fonts;
     r->sceneProgram = ShaderProgram::Create("scene", SceneShaders::kVertex, SceneShaders::kFragment, error);
@@ -70,6 +75,10 @@ std::unique_ptr<Renderer> Renderer::Create(const FontSet& fonts, std::string* er
     if (!r->shadowProgram) return nullptr;
     r->gpu = std::make_unique<GpuResources>(r->instanceBuffer.name());
     r->atlas = std::make_unique<FontAtlas>();
+    r->atlas->Bake(fonts, characters);
+    fonts.KeepOnly(characters);
+    r->gpu->TextureName(*r->atlas->texture());
+    r->atlas->texture()->ReleasePixels();
     r->painter2D = GlPainter2D::Create(fonts, *r->atlas, *r->gpu, r->frameDrawCalls, error);
     if (!r->painter2D) return nullptr;
     r->shadowMap = std::make_unique<ShadowMap>();

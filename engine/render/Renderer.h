@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/render/Painter2D.h"
@@ -33,7 +34,10 @@ struct RenderList;
 class Renderer {
 public:
     // Nothing (and `error`) when a shader does not build on this driver. `fonts` must outlive it.
-    static std::unique_ptr<Renderer> Create(const FontSet& fonts, std::string* error);
+    // Every glyph of `characters` goes into the font atlas now, the atlas then lives on the GPU
+    // alone and the fonts free their files (Font::KeepOnly): text drawn or measured with them
+    // shows any other character as '?'.
+    static std::unique_ptr<Renderer> Create(FontSet& fonts, std::u32string_view characters, std::string* error);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;

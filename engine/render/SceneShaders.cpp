@@ -85,7 +85,7 @@ void main() {
     if (uMode == 2) {
         // Text has no smoothness: that slot moves the edge outward for a label's rim.
         float edge = 0.5 - vParams.x;
-        float d = texel.a;
+        float d = texel.r;  // the font atlas keeps the distance in red
         float w = max(fwidth(d) * 0.75, 0.002);
         base = vec4(vColor.rgb, vColor.a * smoothstep(edge - w, edge + w, d));
         color = base.rgb;

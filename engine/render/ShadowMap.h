@@ -13,8 +13,9 @@ class Camera;
 class ShadowMap {
 public:
     // 1024 texels a side: side by side with 2048 in play (a 540 x 960 window, the tower's and the
-    // boxes' shadows on the road) the soft-filtered edges look the same, and the map takes 4 MiB
-    // of memory instead of 16.
+    // boxes' shadows on the road) the soft-filtered edges look the same. Depths of 16 bits: the
+    // map spans only the light's shadow distance, so they resolve far finer than the acne offset
+    // and look the same as 24, and the map takes 2 MiB of memory instead of 4 (or 16).
     explicit ShadowMap(int size = 1024);
     ~ShadowMap();
     ShadowMap(const ShadowMap&) = delete;

@@ -10,7 +10,8 @@
 namespace engine {
 
 void UiRenderer::Draw(Scene& scene, Painter2D& painter) {
-    std::vector<Canvas*> canvases;
+    // Kept from frame to frame, so drawing the UI allocates nothing; one frame draws at a time.
+    static std::vector<Canvas*> canvases;
     Canvas::CollectRoots(scene, canvases);
     for (Canvas* canvas : canvases) UiTree::Draw(*canvas, painter);
 

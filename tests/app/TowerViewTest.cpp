@@ -24,6 +24,7 @@
 #include "engine/ui/UiRenderer.h"
 #include "game/flow/GameManager.h"
 #include "game/ui/InGameUI.h"
+#include "game/ui/ShownCharacters.h"
 #include "game/ui/UI.h"
 #include "game/level/Box.h"
 #include "game/level/Level.h"
@@ -62,7 +63,7 @@ protected:
         ASSERT_TRUE(window) << error;
         fonts = engine::FontSet::LoadDefault("", &error);
         ASSERT_TRUE(fonts) << error;
-        renderer = engine::Renderer::Create(*fonts, &error);
+        renderer = engine::Renderer::Create(*fonts, game::ShownCharacters(), &error);
         ASSERT_TRUE(renderer) << error;
         game = std::make_unique<TestGame>();
         engine::Scene& scene = game->scene();

@@ -92,3 +92,24 @@ TEST(RecordingPainter, RecordsCallsAndMeasuresWithTheRealFont) {
     EXPECT_TRUE(p.calls().empty());
     EXPECT_EQ(p.MeasureText("Level 3", 32, 0), Fonts().regular->Measure("Level 3", 32, 0)) << "back to regular";
 }
+
+TEST(Font, KeepsTheMetricsOfTheKeptCharactersOnceItsFileIsFreed) {
+    std::string error;
+    const std::unique_ptr<FontSet> kept = FontSet::LoadDefault("", &error);
+    ASSERT_TRUE(kept) << error;
+    kept->KeepOnly(kPrintableAscii);
+    for (const Font* font : {kept->regular.get(), kept->bold.get()}) EXPECT_EQ(font->outlines(), nullptr);
+    const Font& whole = *Fonts().regular;
+    const Font& font = *kept->regular;
+    // Kerning pairs (AV, To), digits and separators, a wrapped line.
+    for (const char* text : {"AV To", "1,234.5 x 6", "Hue Hauler {[~]}", "tower boxes gates"}) {
+        EXPECT_EQ(font.Measure(text, 20, 0), whole.Measure(text, 20, 0)) << text;
+        EXPECT_EQ(Lines(font, text, 20, 80), Lines(whole, text, 20, 80)) << text;
+    }
+    EXPECT_LT(font.LineWidth("AV", 40), font.LineWidth("A", 40) + font.LineWidth("V", 40)) << "kerning is kept";
+    // Anything else is '?', as a character the font never had.
+    EXPECT_EQ(font.GlyphIndex(U'\u00E9'), font.GlyphIndex(U'?'));
+    EXPECT_FLOAT_EQ(font.LineWidth("A\xC3\xA9", 20), font.LineWidth("A?", 20));
+    EXPECT_GT(whole.LineWidth("\xC3\x97", 20), 0);
+    EXPECT_FLOAT_EQ(font.LineWidth("\xC3\x97", 20), font.LineWidth("?", 20)) << "not kept";
+}

@@ -32,3 +32,25 @@ TEST(Png, FailuresAreMessages) {
     EXPECT_NE(written->find("cannot write"), std::string::npos);
     EXPECT_TRUE(Png::Write(Texture(), "unused.png")) << "an empty image is refused";
 }
+
+TEST(Texture, OneChannelImagesAndReleasedPixels) {
+    Texture red(4, 2, Texture::Format::Red8);
+    EXPECT_EQ(red.pixels().size(), 8u);
+    red.SetPixel(1, 1, {0.5f, 0.9f, 0.9f, 0.2f});
+    EXPECT_EQ(red.pixels()[5], 128) << "one byte a pixel, row by row";
+    const Color read = red.GetPixel(1, 1);
+    EXPECT_NEAR(read.r, 0.5f, 0.01f);
+    EXPECT_EQ(read.a, 1) << "read as the GPU samples it: (r, 0, 0, 1)";
+
+    red.ReleasePixels();
+    EXPECT_TRUE(red.pixelsReleased());
+    EXPECT_TRUE(red.pixels().empty());
+    EXPECT_EQ(red.width(), 4) << "the size stays";
+    red.SetPixel(1, 1, Color::White());
+    red.Fill(Color::White());
+    EXPECT_EQ(red.GetPixel(1, 1), Color::Clear()) << "writes are ignored, reads are clear";
+    EXPECT_TRUE(Png::Encode(red).empty()) << "there is nothing to encode";
+    std::vector<std::uint8_t>& bytes = red.EditPixels();
+    EXPECT_EQ(bytes.size(), 8u) << "editing gives it a cleared image again";
+    EXPECT_FALSE(red.pixelsReleased());
+}

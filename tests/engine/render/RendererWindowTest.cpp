@@ -44,7 +44,7 @@ protected:
         ASSERT_TRUE(window) << error;
         fonts = FontSet::LoadDefault("", &error);
         ASSERT_TRUE(fonts) << error;
-        renderer = Renderer::Create(*fonts, &error);
+        renderer = Renderer::Create(*fonts, kPrintableAscii, &error);
         ASSERT_TRUE(renderer) << error;
     }
     void TearDown() override {
@@ -165,4 +165,26 @@ TEST_F(RendererWindow, HundredsOfBoxesCostAHandfulOfDraws) {
     RenderFrame();
     RenderFrame();
     EXPECT_LE(renderer->drawCalls(), 6);
+}
+
+TEST_F(RendererWindow, DrawsTextFromItsAtlasAloneOnceTheFontFilesAreFreed) {
+    EXPECT_EQ(fonts->regular->outlines(), nullptr);
+    EXPECT_EQ(fonts->bold->outlines(), nullptr);
+    std::string text;
+    renderer->AddOverlayPass([&text](Painter2D& p) {
+        p.DrawText({0, 0, 200, 80}, text, 60, Color::White(), TextAlign::MiddleCenter, false);
+    });
+    const auto draw = [&](std::string t) {
+        text = std::move(t);
+        return RenderFrame();
+    };
+    const Texture blank = draw("");
+    const Texture question = draw("?");
+    EXPECT_NE(question.pixels(), blank.pixels());
+    EXPECT_NE(draw("W").pixels(), question.pixels());
+    EXPECT_EQ(draw("\xC3\xA9").pixels(), question.pixels()) << "a character never baked draws as '?'";
+
+    std::string error;
+    EXPECT_EQ(Renderer::Create(*fonts, kPrintableAscii, &error), nullptr) << "nothing is left to bake from";
+    EXPECT_NE(error.find("freed"), std::string::npos) << error;
 }
