@@ -186,7 +186,9 @@ void Passability::GrowingRun::Clear() {
 }
 
 bool Passability::GrowingRun::TryAppend(const PlacedObstacle& next) {
-    const auto [from, to] = passability->ReachAlongRoad(next);
+    // Named values, not a structured binding: the browser build's compiler cannot capture one.
+    const std::pair<float, float> nextReach = passability->ReachAlongRoad(next);
+    const float from = nextReach.first, to = nextReach.second;
     const bool saw = next.kind == PlacedObstacle::Kind::Saw;
     if (ahead.empty() || from - reachEnd > passability->RunGap()) {
         // Alone an obstacle always leaves a way through.
