@@ -1,6 +1,7 @@
 #include "engine/render/FontAtlas.h"
 
 #include <algorithm>
+#include <thread>
 #include <vector>
 
 #include <stb_truetype.h>
@@ -36,6 +37,28 @@ FontAtlas::Bitmap FontAtlas::Render(const Font& font, int glyphIndex) {
                                        128.0f / kSpread, &b.w, &b.h, &b.xoff, &b.yoff));
     return b;
 }
+
+namespace {
+
+// Each distance field takes a fraction of a millisecond and a window bakes a couple of hundred
+// before its first frame, so they are shared among the cores. The browser build has no threads.
+template <typename Work>
+void ForEachInParallel(std::size_t count, const Work& work) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    for (std::size_t i = 0; i < count; ++i) work(i);
+#else
+    const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+    std::vector<std::thread> helpers;
+    for (std::size_t w = 1; w < workers; ++w)
+        helpers.emplace_back([&, w] {
+            for (std::size_t i = w; i < count; i += workers) work(i);
+        });
+    for (std::size_t i = 0; i < count; i += workers) work(i);
+    for (std::thread& helper : helpers) helper.join();
+#endif
+}
+
+}  // namespace
 
 // Shelf packing: glyphs go left to right along a shelf as tall as its tallest glyph; a glyph
 // that does not fit opens the next shelf below.
@@ -87,11 +110,12 @@ void FontAtlas::Bake(const FontSet& fonts, std::u32string_view characters) {
             const int glyph = font->GlyphIndex(c);
             if (glyphs.count({font, glyph}) || std::find(seen.begin(), seen.end(), glyph) != seen.end()) return;
             seen.push_back(glyph);
-            pending.push_back({font, glyph, Render(*font, glyph)});
+            pending.push_back({font, glyph, {}});
         };
         add(U'?');
         for (char32_t c : characters) add(c);
     }
+    ForEachInParallel(pending.size(), [&](std::size_t i) { pending[i].bitmap = Render(*pending[i].font, pending[i].glyph); });
     std::stable_sort(pending.begin(), pending.end(),
                      [](const Pending& a, const Pending& b) { return a.bitmap.h > b.bitmap.h; });
     for (const Pending& p : pending) glyphs.emplace(std::pair{p.font, p.glyph}, Place(p.bitmap));
