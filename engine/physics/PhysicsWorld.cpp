@@ -12,6 +12,9 @@ namespace engine {
 
 PhysicsWorld::PhysicsWorld(Scene& scene, PhysicsSettings settings)
     : scene_(scene), settings_(settings), bullet_(std::make_unique<BulletWorld>()) {
+    // Room for every body a level and its flight hold at once, so none joining while playing
+    // grows the list.
+    bodies_.reserve(1024);
     btDiscreteDynamicsWorld& dynamics = bullet_->dynamics();
     dynamics.setGravity(ToBullet(settings_.gravity));
     dynamics.getSolverInfo().m_numIterations = std::max(settings_.solverIterations, 1);

@@ -49,14 +49,22 @@ bool NearlyEqual(const btTransform& a, const btTransform& b) {
 
 }  // namespace
 
-// Room for the usual few colliders made with the body, so its first entry into the world
-// while playing (a pooled object's) allocates nothing.
-RigidBody::RigidBody() { colliders_.reserve(4); }
+// The Bullet body and room for the usual few colliders are made with the component, so a
+// pooled object's first entry into the world while playing does not make them.
+RigidBody::RigidBody()
+    : compound_(std::make_unique<btCompoundShape>(false)),
+      // Any mass: the body takes its own at each entry into a world (Rebuild).
+      body_(std::make_unique<btRigidBody>(
+          btRigidBody::btRigidBodyConstructionInfo(1, nullptr, &EmptyShape(), btVector3(1, 1, 1)))) {
+    colliders_.reserve(4);
+    body_->setUserPointer(this);
+    body_->setUserIndex(static_cast<int>(BulletWorld::Owner::Body));
+}
 
 // Colliders point at the body; they leave the world with it.
 RigidBody::~RigidBody() {
     Detach();
-    if (body_ && BulletWorld::Holds(*body_)) home_->Remove(*body_);
+    if (BulletWorld::Holds(*body_)) home_->Remove(*body_);
 }
 
 void RigidBody::OnActivated() {
@@ -67,13 +75,6 @@ void RigidBody::OnDeactivated() { Detach(); }
 
 void RigidBody::Attach(PhysicsWorld& world) {
     if (world_ || !isActiveAndEnabled()) return;
-    if (!body_) {
-        compound_ = std::make_unique<btCompoundShape>(false);
-        btRigidBody::btRigidBodyConstructionInfo info(mass_, nullptr, &EmptyShape(), btVector3(1, 1, 1));
-        body_ = std::make_unique<btRigidBody>(info);
-        body_->setUserPointer(this);
-        body_->setUserIndex(static_cast<int>(BulletWorld::Owner::Body));
-    }
     if (home_ != &world.bullet() && BulletWorld::Holds(*body_)) home_->Remove(*body_);
     home_ = &world.bullet();
     world_ = &world;

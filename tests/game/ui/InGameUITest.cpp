@@ -99,7 +99,7 @@ TEST(InGameUI, TheWrongBoxFlashTintsOnlyTheScreensEdges) {
     // The middle half of the screen, where the lane ahead and the boxes are, stays untouched.
     for (int y = h / 4; y < h * 3 / 4; ++y)
         for (int x = w / 4; x < w * 3 / 4; ++x) ASSERT_EQ(edges.GetPixel(x, y).a, 0) << x << ", " << y;
-    for (const auto [x, y] : {std::pair{0, h / 2}, std::pair{w - 1, h / 2}, std::pair{w / 2, 0}, std::pair{w / 2, h - 1}})
+    for (const auto& [x, y] : {std::pair{0, h / 2}, std::pair{w - 1, h / 2}, std::pair{w / 2, 0}, std::pair{w / 2, h - 1}})
         EXPECT_GT(edges.GetPixel(x, y).a, 0.7f) << x << ", " << y;
     g.display.dangerAnimator->SetTrigger("Danger");
     g.game.GameSeconds(0.1f);
