@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderList.h"
 
 namespace engine {
@@ -74,7 +75,44 @@ void ParticleSystem::OnActivated() {
     }
 }
 
-void ParticleSystem::FrameUpdate() { Simulate(scene().time.deltaTime); }
+// Out of play, its particles are gone: one taken from a pool again starts where it now stands,
+// not with sparks still hanging where it stood before.
+void ParticleSystem::OnDeactivated() { particles.clear(); }
+
+void ParticleSystem::FrameUpdate() {
+    if (OutOfSight()) return;
+    Simulate(scene().time.deltaTime);
+}
+
+bool ParticleSystem::OutOfSight() const {
+    if (!viewer || !main.looping) return false;
+    const Transform& eye = viewer->transform();
+    const Vec3 from = eye.position(), axis = eye.forward();
+    // How far in front of the camera the farthest corner of a box lies.
+    const auto ahead = [&](Vec3 center, Vec3 half) { return glm::dot(center - from, axis) + glm::dot(half, glm::abs(axis)); };
+    const float drawn = main.startSize.max * std::max(1.0f, overLifetime.endSize);
+    const Vec3 shapeHalf = shape.kind == Shape::Kind::Box ? shape.boxSize * 0.5f : Vec3(shape.radius);
+    const float emitterReach = glm::length(shapeHalf * transform().lossyScale()) + drawn;
+    if (ahead(transform().position(), Vec3(emitterReach)) > 0) return false;
+    if (particles.empty()) return true;
+    // Only a system whose emitter is out of sight gets here, and a paused one keeps its box.
+    if (!boundsKnown) {
+        lowest = highest = particles.front().position;
+        for (const Particle& p : particles) {
+            lowest = glm::min(lowest, p.position);
+            highest = glm::max(highest, p.position);
+        }
+        boundsKnown = true;
+    }
+    Vec3 center = (lowest + highest) * 0.5f, half = (highest - lowest) * 0.5f;
+    if (main.simulationSpace == Main::Space::Local) {
+        const Mat4& toWorld = transform().localToWorld();
+        center = Vec3(toWorld * Vec4(center, 1));
+        const glm::mat3 turn(toWorld);
+        half = glm::mat3(glm::abs(turn[0]), glm::abs(turn[1]), glm::abs(turn[2])) * half;
+    }
+    return ahead(center, half + drawn) <= 0;
+}
 
 void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count && particleCount() < main.maxParticles; ++i) SpawnOne();
@@ -120,12 +158,15 @@ void ParticleSystem::SpawnOne() {
                   : main.startColorChoices[static_cast<std::size_t>(
                         random.Range(0, static_cast<int>(main.startColorChoices.size())))];
     particles.push_back(p);
+    boundsKnown = false;
 }
 
 void ParticleSystem::Simulate(float dt) {
     if (dt <= 0) return;
     const Vec3 gravity{0, -kGravity * main.gravityModifier, 0};
     const float keep = std::max(0.0f, 1 - main.drag * dt);
+    // Particles that neither fall nor slow keep their velocity, so the loop leaves it be.
+    const bool steady = main.gravityModifier == 0 && keep == 1;
     for (std::size_t i = 0; i < particles.size();) {
         Particle& p = particles[i];
         p.age += dt;
@@ -135,11 +176,12 @@ void ParticleSystem::Simulate(float dt) {
             particles.pop_back();
             continue;
         }
-        p.velocity = (p.velocity + gravity * dt) * keep;
+        if (!steady) p.velocity = (p.velocity + gravity * dt) * keep;
         p.position += p.velocity * dt;
         p.rotation += p.angularVelocity * dt;
         ++i;
     }
+    boundsKnown = false;
     if (emitting) {
         if (burstsFired.size() != emission.bursts.size()) burstsFired.assign(emission.bursts.size(), 0);
         const float duration = std::max(main.duration, 1e-3f);

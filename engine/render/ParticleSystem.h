@@ -1,7 +1,9 @@
 // A CPU particle system: particles are born from a shape at the object, fly, fall with gravity
 // and fade, simulated in FrameUpdate with the scaled frame time (so slow motion slows them and
 // a pause freezes them), drawn as camera-facing quads. Play and Stop reach the systems on child
-// objects too. Times in seconds of game time, distances in world units, angles in degrees.
+// objects too. A looping system can be given the camera that watches it: while none of it can
+// be seen from there it pauses. Times in seconds of game time, distances in world units, angles
+// in degrees.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +17,8 @@
 #include "engine/render/RenderComponent.h"
 
 namespace engine {
+
+class Camera;
 
 class ParticleSystem : public RenderComponent {
 public:
@@ -79,6 +83,11 @@ public:
     Shape shape;
     OverLifetime overLifetime;
     std::shared_ptr<Material> material;  // "_BaseMap", blend; nullptr: soft round dots, alpha-blended
+    // While all of a looping system, its particles and its emitter, lies behind this camera, its
+    // frames pause it where it is (no ageing, no emission); it goes on once any of it is back in
+    // front. Sparks of something passed cost nothing then. A system that does not loop ends by
+    // itself, and callers may wait for that, so it always runs. nullptr: always runs.
+    const Camera* viewer = nullptr;
 
     ParticleSystem();
 
@@ -92,6 +101,8 @@ public:
     // From Play until Stop, or until a cycle that does not loop has ended and its last particle died.
     bool isPlaying() const { return playing; }
     bool isEmitting() const { return emitting; }
+    // Nothing of it can be seen from `viewer`, so its frames leave it as it is.
+    bool OutOfSight() const;
     int particleCount() const { return static_cast<int>(particles.size()); }
     float time() const { return cycleTime; }  // seconds into the current cycle
 
@@ -108,6 +119,7 @@ public:
     const std::vector<Particle>& alive() const { return particles; }
 
     void OnActivated() override;
+    void OnDeactivated() override;
     void FrameUpdate() override;
     void Collect(RenderList& list) override;
 
@@ -119,6 +131,10 @@ private:
 
     std::vector<Particle> particles;
     std::vector<int> burstsFired;  // per burst, cycles fired in this cycle
+    // The box of the particles' positions in simulation space, found when first asked and kept
+    // until they move, are born or die.
+    mutable Vec3 lowest{0}, highest{0};
+    mutable bool boundsKnown = false;
     Random random;
     float cycleTime = 0;
     float emitDebt = 0;  // fraction of a particle owed by the emission rate

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/camera/Cam.h"
 #include "game/level/GameColor.h"
 
 namespace game {
@@ -20,6 +21,11 @@ void ColorChanger::SetParts(engine::ParticleSystem* particles, engine::MeshRende
     ps = particles;
     renderer = frame;
     panel = panelRenderer;
+}
+
+// The camera is there once the game is loaded, before any gate is taken from its pool.
+void ColorChanger::OnActivated() {
+    if (ps) ps->viewer = Cam::instance ? Cam::instance->camera : nullptr;
 }
 
 void ColorChanger::ApplyGameColor(GameColor* color) {

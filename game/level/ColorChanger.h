@@ -1,6 +1,7 @@
 // A colour gate across the road: driving through it gives the truck, its tower and the
 // environment the gate's colour (the truck does that). The gate shows its colour on its frame,
-// on a see-through panel and in the particles it emits.
+// on a see-through panel and in the particles it emits; the game's camera watches the particles,
+// so a gate the camera has passed stops spending on sparks nobody sees.
 #pragma once
 
 #include <memory>
@@ -39,6 +40,8 @@ public:
     engine::ParticleSystem* Particles() const { return ps; }
     engine::MeshRenderer* Renderer() const { return renderer; }
     engine::MeshRenderer* Panel() const { return panel; }
+
+    void OnActivated() override;
 
 private:
     // Reads the main settings of ps into psMm and gives them the colour as start colour.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 
 using namespace engine;
@@ -139,4 +140,62 @@ TEST(ParticleSystem, GravityPullsDownAndShapesAimForward) {
     ps.main.gravityModifier = 1;
     ps.Simulate(1);
     for (const auto& p : ps.alive()) EXPECT_NEAR(p.velocity.y, -9.81f, 1.0f);
+}
+
+TEST(ParticleSystem, ALoopingSystemWhollyBehindItsViewerPausesUntilAnyOfItIsInFrontAgain) {
+    Scene scene;
+    Camera& eye = scene.CreateObject("Eye").AddComponent<Camera>();
+    ParticleSystem& sparks = AddSystem(scene, "Sparks");
+    sparks.transform().SetPosition({0, 0, 10});
+    sparks.main.startSpeed = 3;  // along +z, so they fly past the emitter toward z = 13
+    sparks.shape.angle = 0;
+    sparks.emission.rateOverTime = 20;
+    sparks.viewer = &eye;
+    ParticleSystem& burst = AddSystem(scene, "Burst");
+    burst.main.looping = false;
+    burst.main.duration = 0.5f;
+    burst.main.startLifetime = 0.2f;
+    burst.emission.bursts = {{0, 10, 1, 0}};
+    burst.transform().SetPosition({0, 0, 10});
+    burst.viewer = &eye;
+
+    RunFor(scene, 1);
+    const int born = sparks.particleCount();
+    EXPECT_NEAR(born, 20, 1);
+    EXPECT_FALSE(sparks.OutOfSight());
+
+    struct Case {
+        float eyeZ;
+        bool runs;
+        const char* why;
+    };
+    const Case cases[] = {
+        {20, false, "emitter and particles behind the camera: paused where it is"},
+        {11.5f, true, "the emitter is behind, but particles flew out in front of the camera"},
+        {0, true, "back in front"},
+    };
+    for (const Case& c : cases) {
+        eye.transform().SetPosition({0, 0, c.eyeZ});
+        const float time = sparks.time();
+        const int count = sparks.particleCount();
+        RunFor(scene, 0.5f);
+        EXPECT_EQ(sparks.OutOfSight(), !c.runs) << c.why;
+        EXPECT_EQ(sparks.time() != time, c.runs) << c.why;
+        EXPECT_EQ(sparks.particleCount() != count, c.runs) << c.why;
+    }
+
+    eye.transform().SetPosition({0, 0, 20});
+    burst.Play();
+    RunFor(scene, 1);
+    EXPECT_FALSE(burst.isPlaying()) << "a system that does not loop ends even out of sight";
+}
+
+TEST(ParticleSystem, LeavingPlayDropsTheParticles) {
+    Scene scene;
+    ParticleSystem& ps = AddSystem(scene, "Gate");
+    scene.Frame(kFrame);
+    ps.Emit(5);
+    ps.gameObject().SetActive(false);
+    ps.gameObject().SetActive(true);
+    EXPECT_EQ(ps.particleCount(), 0) << "a pooled system placed again shows nothing of where it stood before";
 }
