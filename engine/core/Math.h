@@ -21,6 +21,8 @@ inline constexpr Vec3 kForward{0, 0, 1};
 Quat QuatFromEuler(Vec3 degrees);
 // The inverse of QuatFromEuler, each angle normalised to [0, 360).
 Vec3 EulerFromQuat(const Quat& q);
+// EulerFromQuat(q).y alone.
+float YawFromQuat(const Quat& q);
 // Rotation by `degrees` about `axis` (need not be normalised).
 Quat AngleAxis(float degrees, Vec3 axis);
 // Wraps an angle in degrees into [0, 360).

@@ -132,7 +132,7 @@ void Player::PhysicsStep() {
         towerTilt = std::clamp(towerTilt + kTiltGain * velocity.x / maxStrafe, -maxTowerTilt, maxTowerTilt);
     else
         towerTilt *= kTiltDecay;
-    const engine::Quat bend = engine::QuatFromEuler({0, 0, towerTilt});
+    const engine::Quat bend = engine::AngleAxis(towerTilt, engine::kForward);
     for (Box* box : boxes) box->transform().SetLocalRotation(bend);
 }
 
@@ -180,10 +180,13 @@ void Player::FixPositionX() {
 void Player::Camera() {
     const float t = std::clamp((transform().position().x + kRoadBound) / (2 * kRoadBound), 0.0f, 1.0f);
     const float targetYaw = kYawAtLeftBound * (1 - t);
-    const engine::Vec3 e = camRotator->eulerAngles();
-    const float goal = e.y + ShortestAngle(e.y, targetYaw);
-    const float yaw = SmoothDampFromRest(e.y, goal, scene().time.fixedDeltaTime);
-    camRotator->SetEulerAngles({e.x, yaw, e.z});
+    // Turning the rotation about the vertical by the change of yaw leaves the other two angles
+    // as they are, without taking it apart into angles and putting it together again.
+    const engine::Quat rotation = camRotator->rotation();
+    const float y = engine::YawFromQuat(rotation);
+    const float goal = y + ShortestAngle(y, targetYaw);
+    const float yaw = SmoothDampFromRest(y, goal, scene().time.fixedDeltaTime);
+    camRotator->SetRotation(engine::AngleAxis(yaw - y, engine::kUp) * rotation);
 }
 
 void Player::StrafeDeceleration() {

@@ -36,6 +36,11 @@ TEST(Transform, EulerRoundTripsNormalisedTo0To360) {
         SCOPED_TRACE(testing::Message() << c.in.x << "," << c.in.y << "," << c.in.z);
         ExpectVec(EulerFromQuat(QuatFromEuler(c.in)), c.out, 2e-3f);
     }
+    // Gimbal lock included: the yaw read alone is the very number the three angles give.
+    for (const Vec3 in : {Vec3(10, 20, 30), Vec3(-89, 180, 10), Vec3(90, 30, 20), Vec3(-90, 200, 40)}) {
+        const Quat q = QuatFromEuler(in);
+        EXPECT_EQ(YawFromQuat(q), EulerFromQuat(q).y) << in.x << "," << in.y << "," << in.z;
+    }
 }
 
 TEST(Transform, EulerNearNinetyDegreesKeepsPrecision) {
