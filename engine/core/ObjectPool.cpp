@@ -47,6 +47,10 @@ void ObjectPool::CreatePool(std::string_view name, int size) {
 }
 
 GameObject* ObjectPool::Take(std::string_view name) {
+    return Take(name, [](GameObject&) {});
+}
+
+GameObject* ObjectPool::TakeInactive(std::string_view name) {
     const int index = Find(name);
     if (index < 0) {
         Log::Errorf("Object pool: no pool named \"{}\".", name);
@@ -67,7 +71,6 @@ GameObject* ObjectPool::Take(std::string_view name) {
     }
     // Out of the inactive holder first, so activation in the hierarchy happens exactly once.
     o->SetParent(nullptr, false);
-    o->SetActive(true);
     return o;
 }
 

@@ -29,6 +29,11 @@ public:
     GameObject* Take(std::string_view name);
     template <class T>
     T* Take(std::string_view name);
+    // The same, readied by prepare(instance) while still out of play: its components then come
+    // into play once, in the place and state it is given (a body joins the physics world where
+    // it stands, as what it is), rather than as they were left and then changed.
+    template <class Prepare>
+    GameObject* Take(std::string_view name, Prepare&& prepare);
     // Deactivates the instance and makes it available again; objects of no pool are left alone.
     void Return(GameObject& object);
 
@@ -49,6 +54,8 @@ private:
 
     int Find(std::string_view name) const;
     GameObject& Make(Pool& pool, int index);
+    // An instance out of its holder and not yet active; nullptr for an unknown name.
+    GameObject* TakeInactive(std::string_view name);
 
     Scene& scene;
     std::vector<Pool> pools;
@@ -57,6 +64,15 @@ private:
 }  // namespace engine
 
 #include "engine/core/GameObject.h"
+
+template <class Prepare>
+engine::GameObject* engine::ObjectPool::Take(std::string_view name, Prepare&& prepare) {
+    GameObject* object = TakeInactive(name);
+    if (!object) return nullptr;
+    prepare(*object);
+    object->SetActive(true);
+    return object;
+}
 
 template <class T>
 T* engine::ObjectPool::Take(std::string_view name) {

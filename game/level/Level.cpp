@@ -136,12 +136,17 @@ GameColor* Level::NextRandomColor() {
 
 float Level::StepAfter(const Box& box) { return 3 * box.halfSize.z; }
 
+// Every object is placed and set up before it comes into play (ObjectPool::Take's prepare), so
+// its collider and body join the physics world once, where it stands and as what it is.
 Box& Level::PlaceBox(engine::Vec3 position, GameColor* color) {
-    engine::GameObject& object = *scene().pool.Take("Box");
-    object.transform().SetPosition(position);
-    Box& box = *object.GetComponent<Box>();
-    box.ApplyGameColor(color);
-    box.InitializeOnGround();
+    Box* placed = nullptr;
+    scene().pool.Take("Box", [&](engine::GameObject& object) {
+        object.transform().SetPosition(position);
+        placed = object.GetComponent<Box>();
+        placed->ApplyGameColor(color);
+        placed->InitializeOnGround();
+    });
+    Box& box = *placed;
     boxes.push_back(&box);
     levelObjects.push_back(&box);
     return box;
@@ -170,12 +175,15 @@ void Level::BuildZone(ZoneType zoneType) {
 
 void Level::BuildColorChanger() {
     lastBuiltZ += lastZoneType == ZoneType::ColorChanger ? kGateAfterGateGap : kZoneGap;
-    engine::GameObject& object = *scene().pool.Take("ColorChanger");
-    object.transform().SetPosition({0, 0, lastBuiltZ});
-    ColorChanger& gate = *object.GetComponent<ColorChanger>();
-    GameColor* color = NextRandomColor();
-    lastColor = color;
-    gate.ApplyGameColor(color);
+    ColorChanger* placed = nullptr;
+    scene().pool.Take("ColorChanger", [&](engine::GameObject& object) {
+        object.transform().SetPosition({0, 0, lastBuiltZ});
+        placed = object.GetComponent<ColorChanger>();
+        GameColor* color = NextRandomColor();
+        lastColor = color;
+        placed->ApplyGameColor(color);
+    });
+    ColorChanger& gate = *placed;
     colorChangers.push_back(&gate);
     levelObjects.push_back(&gate);
     lastZoneType = ZoneType::ColorChanger;
@@ -246,11 +254,12 @@ void Level::BuildSomeWalls() {
     const int count = Rng().Range(2, 6);
     for (int i = 0; i < count; ++i) {
         lastBuiltZ += i == 0 ? kFirstWallGap : kWallSpacing;
-        engine::GameObject& object = *scene().pool.Take("Wall");
-        Wall::ChangeSign();
-        const float x = Rng().Range(0.5f, 2.0f) * static_cast<float>(Wall::sign);
-        lastBuiltZ = PlaceClear({PlacedObstacle::Kind::Wall, x, lastBuiltZ, 0});
-        object.transform().SetPosition({x, 0, lastBuiltZ});
+        engine::GameObject& object = *scene().pool.Take("Wall", [&](engine::GameObject& wall) {
+            Wall::ChangeSign();
+            const float x = Rng().Range(0.5f, 2.0f) * static_cast<float>(Wall::sign);
+            lastBuiltZ = PlaceClear({PlacedObstacle::Kind::Wall, x, lastBuiltZ, 0});
+            wall.transform().SetPosition({x, 0, lastBuiltZ});
+        });
         levelObjects.push_back(object.GetComponent<Wall>());
     }
     lastZoneType = ZoneType::SomeWalls;
@@ -260,11 +269,13 @@ void Level::BuildSaw() {
     const bool afterObstacleOrGate = lastZoneType == ZoneType::ColorChanger ||
                                      lastZoneType == ZoneType::SomeWalls || lastZoneType == ZoneType::Saw;
     lastBuiltZ += afterObstacleOrGate ? kZoneGap : static_cast<float>(Rng().Range(2, 5));
-    engine::GameObject& object = *scene().pool.Take("Saw");
+    engine::GameObject& object = *scene().pool.Take("Saw", [&](engine::GameObject& placed) {
+        Saw& saw = *placed.GetComponent<Saw>();
+        saw.Initialize();
+        lastBuiltZ = PlaceClear({PlacedObstacle::Kind::Saw, 0, lastBuiltZ, saw.TimeOffset()});
+        placed.transform().SetPosition({0, 0, lastBuiltZ});
+    });
     Saw& saw = *object.GetComponent<Saw>();
-    saw.Initialize();
-    lastBuiltZ = PlaceClear({PlacedObstacle::Kind::Saw, 0, lastBuiltZ, saw.TimeOffset()});
-    object.transform().SetPosition({0, 0, lastBuiltZ});
     levelObjects.push_back(&saw);
     lastZoneType = ZoneType::Saw;
 }

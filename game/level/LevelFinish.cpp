@@ -32,13 +32,15 @@ void Level::BuildFinishZone() {
 
     maxMultiplier = 9;
     for (int i = 0; i < kMultiplierZoneCount; ++i) {
-        engine::GameObject& object = *scene().pool.Take("MultiplierZone");
-        object.transform().SetPosition({0, -0.07f, lastBuiltZ + 3.5f});
-        MultiplierZone& zone = *object.GetComponent<MultiplierZone>();
-        zone.multiplier = static_cast<float>(i) * 0.2f + 1;
-        zone.RefreshLabel();
-        zone.Initialize();
-        levelObjects.push_back(&zone);
+        MultiplierZone* placed = nullptr;
+        scene().pool.Take("MultiplierZone", [&](engine::GameObject& object) {
+            object.transform().SetPosition({0, -0.07f, lastBuiltZ + 3.5f});
+            placed = object.GetComponent<MultiplierZone>();
+            placed->multiplier = static_cast<float>(i) * 0.2f + 1;
+            placed->RefreshLabel();
+            placed->Initialize();
+        });
+        levelObjects.push_back(placed);
         lastBuiltZ += kMultiplierZoneDepth;
     }
 

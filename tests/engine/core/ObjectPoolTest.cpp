@@ -92,3 +92,38 @@ TEST(ObjectPool, ReturningAnObjectOfNoPoolLeavesItAlone) {
     EXPECT_TRUE(loose.activeSelf());
     EXPECT_EQ(f.scene.pool.AvailableCount("Box"), 2);
 }
+
+namespace {
+
+// Where it stood when it was told it runs, as a body joining the physics world would see it.
+struct SeesItsPlace final : Component {
+    Vec3 seenAt{-1};
+    void OnActivated() override { seenAt = transform().position(); }
+};
+
+}  // namespace
+
+TEST(ObjectPool, ATakeCanReadyTheInstanceBeforeItComesIntoPlay) {
+    Scene scene;
+    scene.pool.RegisterTemplate("Marker", [](Scene& s) -> GameObject& {
+        GameObject& o = s.CreateObject("Marker");
+        o.AddComponent<SeesItsPlace>();
+        return o;
+    });
+    scene.pool.CreatePool("Marker", 1);
+    bool wasActive = true;
+    GameObject* marker = scene.pool.Take("Marker", [&](GameObject& o) {
+        wasActive = o.activeInHierarchy();
+        o.transform().SetPosition({3, 0, 40});
+    });
+    ASSERT_NE(marker, nullptr);
+    EXPECT_FALSE(wasActive) << "readied out of play";
+    EXPECT_TRUE(marker->activeInHierarchy());
+    EXPECT_EQ(marker->parent(), nullptr);
+    EXPECT_EQ(marker->GetComponent<SeesItsPlace>()->seenAt, Vec3(3, 0, 40)) << "its first look is at its new place";
+
+    LogCapture log;
+    bool called = false;
+    EXPECT_EQ(scene.pool.Take("Crate", [&](GameObject&) { called = true; }), nullptr);
+    EXPECT_FALSE(called);
+}
