@@ -13,6 +13,7 @@ namespace {
 
 constexpr float kTau = 6.28318530718f;
 constexpr float kGravity = 9.81f;
+constexpr int kFramesBetweenLooks = 8;
 
 // Effects draw from their own sources, each seeded differently, so how many sparks fly never
 // changes the game's seeded draws.
@@ -79,9 +80,14 @@ void ParticleSystem::OnActivated() {
 // not with sparks still hanging where it stood before.
 void ParticleSystem::OnDeactivated() { particles.clear(); }
 
+// Simulating what nobody sees only wastes the work, so a running system looks again only now
+// and then; a paused one looks every frame, to go on the moment any of it can be seen again.
 void ParticleSystem::FrameUpdate() {
-    if (OutOfSight()) return;
-    Simulate(scene().time.deltaTime);
+    if (paused || --framesToNextLook <= 0) {
+        paused = OutOfSight();
+        framesToNextLook = kFramesBetweenLooks;
+    }
+    if (!paused) Simulate(scene().time.deltaTime);
 }
 
 bool ParticleSystem::OutOfSight() const {

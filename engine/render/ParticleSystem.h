@@ -84,9 +84,10 @@ public:
     OverLifetime overLifetime;
     std::shared_ptr<Material> material;  // "_BaseMap", blend; nullptr: soft round dots, alpha-blended
     // While all of a looping system, its particles and its emitter, lies behind this camera, its
-    // frames pause it where it is (no ageing, no emission); it goes on once any of it is back in
-    // front. Sparks of something passed cost nothing then. A system that does not loop ends by
-    // itself, and callers may wait for that, so it always runs. nullptr: always runs.
+    // frames pause it where it is (no ageing, no emission); it goes on the first frame any of it
+    // is back in front. A running one looks only every few frames, so it may run a few more.
+    // Sparks of something passed cost nothing then. A system that does not loop ends by itself,
+    // and callers may wait for that, so it always runs. nullptr: always runs.
     const Camera* viewer = nullptr;
 
     ParticleSystem();
@@ -135,6 +136,8 @@ private:
     // until they move, are born or die.
     mutable Vec3 lowest{0}, highest{0};
     mutable bool boundsKnown = false;
+    bool paused = false;  // out of sight when it last looked
+    int framesToNextLook = 0;
     Random random;
     float cycleTime = 0;
     float emitDebt = 0;  // fraction of a particle owed by the emission rate

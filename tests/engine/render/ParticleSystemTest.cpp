@@ -176,6 +176,7 @@ TEST(ParticleSystem, ALoopingSystemWhollyBehindItsViewerPausesUntilAnyOfItIsInFr
     };
     for (const Case& c : cases) {
         eye.transform().SetPosition({0, 0, c.eyeZ});
+        RunFor(scene, 0.2f);  // a running system looks only every few frames
         const float time = sparks.time();
         const int count = sparks.particleCount();
         RunFor(scene, 0.5f);
