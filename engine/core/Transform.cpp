@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -17,12 +18,19 @@ std::uint64_t NextStamp() {
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_ || newParent == this) return;
     if (newParent && newParent->IsChildOf(*this)) return;  // would make a cycle
-    const Vec3 worldPos = position();
-    const Quat worldRot = rotation();
-    const Vec3 worldScale = lossyScale();
+    Vec3 worldPos{0}, worldScale{1};
+    Quat worldRot{1, 0, 0, 0};
+    if (worldPositionStays) {
+        worldPos = position();
+        worldRot = rotation();
+        worldScale = lossyScale();
+    }
     if (parent_) {
+        // From the back: a pool's holder has hundreds of children, and the one taken out is
+        // most often the one put back last.
         auto& siblings = parent_->children_;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        const auto at = std::find(siblings.rbegin(), siblings.rend(), this);
+        if (at != siblings.rend()) siblings.erase(std::next(at).base());
     }
     parent_ = newParent;
     if (parent_) {
