@@ -23,9 +23,9 @@ void Saw::PhysicsStep() {
         if (rail) rail->SetPosition({0, rail->position().y, z});
     }
     if (blade) {
-        engine::Vec3 angles = blade->localEulerAngles();
-        angles.z -= kBladeStepDegrees;
-        blade->SetLocalEulerAngles(angles);
+        // Kept as an angle, so the blade's rotation is never read back into angles.
+        bladeAngle = engine::NormalizeAngle(bladeAngle - kBladeStepDegrees);
+        blade->SetLocalRotation(engine::AngleAxis(bladeAngle, engine::kForward));
     }
 }
 

@@ -38,6 +38,7 @@ public:
 private:
     float timeOffset = 0;              // phase of the slide, seconds
     engine::Transform* blade = nullptr; // the rotating blade, a child of the saw
+    float bladeAngle = 0;              // the blade's turn about its local z, degrees
     engine::Transform* rail = nullptr;
 };
 
