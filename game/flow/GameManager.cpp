@@ -151,7 +151,14 @@ engine::Routine GameManager::_SwitchToMainMenuAfterFade(float fadeSeconds) {
     SwitchToMainMenu();
 }
 
-Box* GameManager::CreateBox(BoxSizeType /*sizeType*/) { return scene().pool.Take<Box>("Box"); }
+Box* GameManager::CreateBox(BoxSizeType /*sizeType*/) {
+    Box* box = nullptr;
+    scene().pool.Take("Box", [&box](engine::GameObject& object) {
+        box = object.GetComponent<Box>();
+        box->InitializeInStack();
+    });
+    return box;
+}
 
 void GameManager::Debug_ResetAll() {
     SaveLoadManager::instance->DeleteGameData();

@@ -95,7 +95,9 @@ public:
     void SwitchToMainMenuAfterGame();
     // A random start colour for the truck, the level builder and the environment.
     void SelectFirstColor();
-    // A box from the one pool "Box", whatever the size type.
+    // A box for the tower from the one pool "Box", whatever the size type: readied as a tower
+    // box (Box::InitializeInStack) before it comes into play, so its collider never joins the
+    // physics world only to leave it again.
     Box* CreateBox(BoxSizeType sizeType);
     // Deletes the old game-data record and saves every other key with its current value.
     void Debug_ResetAll();

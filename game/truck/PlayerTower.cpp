@@ -22,8 +22,7 @@ void Player::TakeBoxToStack(Box& box) {
     const float slide = GameSettings::instance->boxTakingTime;
     box.state = Box::State::GoingToStack;
 
-    Box& nb = *GameManager::instance->CreateBox(box.sizeType);
-    nb.InitializeInStack();
+    Box& nb = *GameManager::instance->CreateBox(box.sizeType);  // readied for the stack
     boxes.push_back(&nb);
     nb.gameObject().SetParent(&towerBasePoint->gameObject());
     if (bottomBox) {
