@@ -159,6 +159,7 @@ void ParticleSystem::SpawnOne() {
     p.size = random.Range(main.startSize.min, main.startSize.max);
     p.rotation = random.Range(main.startRotation.min, main.startRotation.max);
     p.angularVelocity = random.Range(main.angularVelocity.min, main.angularVelocity.max);
+    if (p.angularVelocity != 0) anySpins = true;
     p.color = main.startColorChoices.empty()
                   ? main.startColor
                   : main.startColorChoices[static_cast<std::size_t>(
@@ -173,6 +174,7 @@ void ParticleSystem::Simulate(float dt) {
     const float keep = std::max(0.0f, 1 - main.drag * dt);
     // Particles that neither fall nor slow keep their velocity, so the loop leaves it be.
     const bool steady = main.gravityModifier == 0 && keep == 1;
+    const bool spins = anySpins;
     for (std::size_t i = 0; i < particles.size();) {
         Particle& p = particles[i];
         p.age += dt;
@@ -184,9 +186,10 @@ void ParticleSystem::Simulate(float dt) {
         }
         if (!steady) p.velocity = (p.velocity + gravity * dt) * keep;
         p.position += p.velocity * dt;
-        p.rotation += p.angularVelocity * dt;
+        if (spins) p.rotation += p.angularVelocity * dt;
         ++i;
     }
+    if (particles.empty()) anySpins = false;
     boundsKnown = false;
     if (emitting) {
         if (burstsFired.size() != emission.bursts.size()) burstsFired.assign(emission.bursts.size(), 0);

@@ -137,6 +137,7 @@ private:
     mutable Vec3 lowest{0}, highest{0};
     mutable bool boundsKnown = false;
     bool paused = false;  // out of sight when it last looked
+    bool anySpins = false;  // some particle alive turns, so rotations need updating
     int framesToNextLook = 0;
     Random random;
     float cycleTime = 0;

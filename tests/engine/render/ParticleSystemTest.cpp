@@ -130,6 +130,23 @@ TEST(ParticleSystem, StartSettingsApplyToNewParticlesOnly) {
     EXPECT_EQ(blue, 2);
 }
 
+TEST(ParticleSystem, ParticlesTurnAtTheRateTheyWereBornWith) {
+    Scene scene;
+    ParticleSystem& ps = AddSystem(scene, "Confetti");
+    ps.main.angularVelocity = 90;
+    ps.Emit(3);
+    ps.main.angularVelocity = 0;
+    ps.Emit(2);
+    ps.Simulate(0.5f);
+    int turned = 0, still = 0;
+    for (const auto& p : ps.alive()) {
+        if (p.rotation == 45) ++turned;
+        if (p.rotation == 0) ++still;
+    }
+    EXPECT_EQ(turned, 3);
+    EXPECT_EQ(still, 2);
+}
+
 TEST(ParticleSystem, GravityPullsDownAndShapesAimForward) {
     Scene scene;
     ParticleSystem& ps = AddSystem(scene, "Fountain");
