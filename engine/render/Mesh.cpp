@@ -6,7 +6,11 @@ namespace engine {
 
 // A copy is a new mesh with its own GL buffers: it must never share the original's id.
 Mesh::Mesh(const Mesh& other)
-    : positions_(other.positions_), normals_(other.normals_), uvs_(other.uvs_), indices_(other.indices_) {}
+    : positions_(other.positions_),
+      normals_(other.normals_),
+      uvs_(other.uvs_),
+      indices_(other.indices_),
+      shadowStandIn_(other.shadowStandIn_) {}
 
 Mesh& Mesh::operator=(const Mesh& other) {
     if (this == &other) return *this;
@@ -14,9 +18,12 @@ Mesh& Mesh::operator=(const Mesh& other) {
     normals_ = other.normals_;
     uvs_ = other.uvs_;
     indices_ = other.indices_;
+    shadowStandIn_ = other.shadowStandIn_;
     Touch();
     return *this;
 }
+
+void Mesh::SetShadowStandIn(std::shared_ptr<const Mesh> standIn) { shadowStandIn_ = std::move(standIn); }
 
 Mesh::~Mesh() {
     if (uploaded_) GpuReleaseQueue::Push(id_);
@@ -24,6 +31,7 @@ Mesh::~Mesh() {
 
 void Mesh::SetPositions(std::vector<Vec3> positions) {
     positions_ = std::move(positions);
+    shadowStandIn_.reset();  // it stood in for the old shape
     Touch();
 }
 
@@ -38,6 +46,7 @@ void Mesh::SetUvs(std::vector<Vec2> uvs) {
 }
 
 void Mesh::SetIndices(std::vector<std::uint32_t> indices) {
+    shadowStandIn_.reset();
     indices_ = std::move(indices);
     Touch();
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -30,7 +31,8 @@ public:
     const std::vector<std::uint32_t>& indices() const { return indices_; }
     std::size_t vertexCount() const { return positions_.size(); }
 
-    // Setting positions keeps the other arrays; the renderer draws only a valid mesh.
+    // Setting positions keeps the other arrays, setting positions or indices drops the shadow
+    // stand-in; the renderer draws only a valid mesh.
     void SetPositions(std::vector<Vec3> positions);
     void SetNormals(std::vector<Vec3> normals);
     void SetUvs(std::vector<Vec2> uvs);
@@ -43,6 +45,11 @@ public:
     // Axis-aligned bounds of the positions, in the mesh's own space.
     Bounds bounds() const;
 
+    // A simpler mesh the shadow pass draws in this one's place: its surface must lie within this
+    // one's, or it would shadow this one's own lit faces. Itself when it has none.
+    const Mesh& shadowCaster() const { return shadowStandIn_ ? *shadowStandIn_ : *this; }
+    void SetShadowStandIn(std::shared_ptr<const Mesh> standIn);
+
     std::uint64_t id() const { return id_; }
     std::uint32_t version() const { return version_; }
     void MarkUploaded() const { uploaded_ = true; }
@@ -54,6 +61,7 @@ private:
     std::vector<Vec3> normals_;
     std::vector<Vec2> uvs_;
     std::vector<std::uint32_t> indices_;
+    std::shared_ptr<const Mesh> shadowStandIn_;
     std::uint64_t id_ = GpuReleaseQueue::NextId();
     std::uint32_t version_ = 1;
     mutable bool uploaded_ = false;

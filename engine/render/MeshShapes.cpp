@@ -108,7 +108,12 @@ std::shared_ptr<Mesh> MeshShapes::BevelledBox(Vec3 size, float bevel, int segmen
                         hv > 0 ? glm::dot(p, f.up) / (2 * hv) + 0.5f : 0.5f};
         }
     }
-    return b.Finish();
+    std::shared_ptr<Mesh> mesh = b.Finish();
+    // The box chamfered in one step has its corners on this rounding and its faces inside it: the
+    // same shadow to within a sliver of the bevel, from a fraction of the triangles (most of a
+    // frame's triangles are often boxes, and a software rasteriser holds every one it bins).
+    if (segments > 1 && r > 0) mesh->SetShadowStandIn(BevelledBox(size, bevel, 1));
+    return mesh;
 }
 
 std::shared_ptr<Mesh> MeshShapes::Cylinder(float radius, float height, int segments) {

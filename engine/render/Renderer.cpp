@@ -159,7 +159,7 @@ void Renderer::RenderView(const RenderList& list, const Camera& camera, unsigned
                           drawList->instances.size() * sizeof(DrawList::Instance));
     gpu->UploadMerged(*drawList);
 
-    auto draw = [&](const Batch& b) {
+    auto draw = [&](const Batch& b, bool shadow = false) {
         if (b.merged) {
             glBindVertexArray(gpu->mergedVertexArray());
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.mergedCount), GL_UNSIGNED_INT,
@@ -167,7 +167,7 @@ void Renderer::RenderView(const RenderList& list, const Camera& camera, unsigned
             ++frameDrawCalls;
             return;
         }
-        const GpuResources::GpuMesh* mesh = gpu->Mesh(*b.mesh);
+        const GpuResources::GpuMesh* mesh = gpu->Mesh(shadow ? b.mesh->shadowCaster() : *b.mesh);
         if (!mesh || b.count == 0) return;
         glBindVertexArray(mesh->vao);
         gpu->SetInstanceOffset(b.first * sizeof(DrawList::Instance));
@@ -193,7 +193,7 @@ void Renderer::RenderView(const RenderList& list, const Camera& camera, unsigned
         // Slope-scaled offset keeps lit faces from shadowing themselves (acne).
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 3.0f);
-        for (const Batch& b : drawList->shadowCasters) draw(b);
+        for (const Batch& b : drawList->shadowCasters) draw(b, true);
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
 
