@@ -72,7 +72,6 @@ void DrawList::Build(const RenderList& list, const Camera& camera, float aspect,
     textOnTop.clear();
     transparent.clear();
     mergedVertices.clear();
-    mergedInstances.clear();
     mergedIndices.clear();
     BuildOpaque(list);
     MergeSmallMeshes();
@@ -178,11 +177,16 @@ void DrawList::MergeSmallMeshes() {
 void DrawList::AppendPart(const Mesh& mesh, const Instance& instance, std::vector<std::uint32_t>& indices,
                           std::vector<std::uint32_t>* shadowIndices) {
     const auto base = static_cast<std::uint32_t>(mergedVertices.size());
+    const Mat4 model(instance.model[0], instance.model[1], instance.model[2], instance.model[3]);
+    const glm::mat3 normalMatrix(Vec3(instance.normal[0]), Vec3(instance.normal[1]), Vec3(instance.normal[2]));
+    const Vec3 params(instance.normal[0].w, instance.normal[1].w, instance.normal[2].w);
+    const Vec2 uvOffset(instance.uvTransform), uvScale(instance.uvTransform.z, instance.uvTransform.w);
     const std::size_t n = mesh.vertexCount();
     for (std::size_t v = 0; v < n; ++v) {
-        mergedVertices.push_back({mesh.positions()[v], mesh.normals().empty() ? kUp : mesh.normals()[v],
-                                  mesh.uvs().empty() ? Vec2(0) : mesh.uvs()[v]});
-        mergedInstances.push_back(instance);
+        const Vec3 normal = mesh.normals().empty() ? kUp : mesh.normals()[v];
+        const Vec2 uv = mesh.uvs().empty() ? Vec2(0) : mesh.uvs()[v];
+        mergedVertices.push_back({Vec3(model * Vec4(mesh.positions()[v], 1)), normalMatrix * normal,
+                                  uv * uvScale + uvOffset, instance.color, params});
     }
     for (std::uint32_t index : mesh.indices()) {
         indices.push_back(base + index);

@@ -3,9 +3,10 @@
 // are grouped into batches. Opaque meshes are grouped by mesh, texture and shading, so a
 // hundred boxes in six colours are one draw; shadow casters by mesh alone. A mesh whose copies
 // in the frame are few vertices together (a truck's parts, a wall's stripes, a saw's teeth)
-// would still cost a draw and a shadow draw of its own: such meshes are merged instead, their vertices copied into one shared geometry in
-// which every vertex carries its part's instance, drawn once per texture and shading (and once
-// for all their shadows) by the same shaders. See-through things (blended meshes, sprites,
+// would still cost a draw and a shadow draw of its own: such meshes are merged instead, their
+// vertices placed in the world and copied into one shared geometry with their part's colour and
+// shading parameters, drawn once per texture and shading (and once for all their shadows) by the
+// same shaders. See-through things (blended meshes, sprites,
 // particle systems) out of the view are left out; the rest are sorted far to near, then each
 // joins the last earlier draw of its kind unless something drawn in between may cover part of
 // its screen rectangle: blending over pixels nothing else touches gives the same picture in any
@@ -57,11 +58,15 @@ public:
         std::size_t mergedFirst = 0, mergedCount = 0;  // merged: range in `mergedIndices`
     };
 
-    // The merged geometry: a part's vertices as in its mesh, each with the part's instance.
+    // The merged geometry: a part's vertices placed by its instance, each with what else the
+    // shaders read from the instance (a whole instance a vertex took three times the memory, on
+    // the CPU and again in the driver).
     struct MergedVertex {
-        Vec3 position;
-        Vec3 normal;
-        Vec2 uv;
+        Vec3 position;  // in the world
+        Vec3 normal;    // in the world, by the part's normal matrix (the shader makes it unit length)
+        Vec2 uv;        // with the part's uv transform applied
+        Vec4 color;
+        Vec3 params;    // an instance's normal-matrix w: smoothness, fogged, receives shadows
     };
     // A mesh is merged when all its instances in the frame hold at most this many vertices
     // together: copying them each frame costs less than a draw and a shadow draw.
@@ -87,7 +92,6 @@ public:
     std::vector<Batch> textOnTop;  // labels drawn last, over everything, without a depth test
     std::vector<Batch> transparent;
     std::vector<MergedVertex> mergedVertices;
-    std::vector<Instance> mergedInstances;  // one per merged vertex
     std::vector<std::uint32_t> mergedIndices;
 
 private:

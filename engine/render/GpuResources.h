@@ -38,10 +38,12 @@ public:
     const GpuMesh* Mesh(const engine::Mesh& mesh);
     // Points the bound vertex array's instance attributes at byte `offset` of the instance buffer.
     void SetInstanceOffset(std::size_t offset) const;
-    // Uploads the frame's merged geometry (DrawList) into a vertex array of its own, in which
-    // the instance attributes come with every vertex; merged batches draw from it.
+    // Uploads the frame's merged geometry (DrawList) into a vertex array of its own, whose
+    // vertices come placed in the world: merged batches draw from it once BindMerged has given
+    // the instance attributes it lacks their constant values (the identity placement). The scene
+    // shader reads the vertices' own parameters where its uPlaced says so.
     void UploadMerged(const DrawList& list);
-    unsigned mergedVertexArray() const { return merged.vao; }
+    void BindMerged() const;
     void ReleaseDead();
 
 private:
@@ -51,7 +53,7 @@ private:
     };
     struct Merged {
         unsigned vao = 0;
-        StreamBuffer vertexBuffer, instanceBuffer, indexBuffer;
+        StreamBuffer vertexBuffer, indexBuffer;
     };
     struct Vertex {
         Vec3 position;

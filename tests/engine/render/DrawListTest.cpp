@@ -206,13 +206,15 @@ TEST(DrawList, SmallMeshesShownAFewTimesShareOneDrawAndOneShadowDraw) {
     EXPECT_TRUE(shadows.merged);
     EXPECT_EQ(shadows.count, 3u) << "wheel, mast and the unlit box; the ground casts none";
 
-    // Every merged vertex carries the instance of its own part: the wheel's are red and at z 5.
-    ASSERT_EQ(f.list.mergedInstances.size(), f.list.mergedVertices.size());
+    // Every merged vertex is placed by its own part and carries its look: the wheel's are red and
+    // lie around z 5, their normals turned as the part is.
     std::size_t redVertices = 0;
-    for (const DrawList::Instance& in : f.list.mergedInstances)
-        if (in.color == Vec4(1, 0, 0, 1)) {
+    for (const DrawList::MergedVertex& v : f.list.mergedVertices)
+        if (v.color == Vec4(1, 0, 0, 1)) {
             ++redVertices;
-            EXPECT_EQ(in.model[3], Vec4(0, 0, 5, 1));
+            EXPECT_NEAR(v.position.z, 5, 0.3f + 1e-5f);
+            EXPECT_NEAR(glm::length(v.normal), 1, 1e-5f);
+            EXPECT_EQ(v.params.z, 1) << "receives shadows";
         }
     EXPECT_EQ(redVertices, wheel.mesh->vertexCount());
     for (std::size_t i = lit.mergedFirst; i < lit.mergedFirst + lit.mergedCount; ++i)
