@@ -63,6 +63,14 @@ Mat4 Trs(Vec3 position, Quat rotation, Vec3 scale) {
 
 }  // namespace
 
+DrawList::DrawList() {
+    mergedVertices.reserve(kMergedRoomVertices);
+    mergedIndices.reserve(kMergedRoomIndices);
+    mergedShadowIndices.reserve(kMergedRoomIndices);
+    mergedMeshes.reserve(64);
+    mergedGroups.reserve(8);  // texture and shading pairs
+}
+
 void DrawList::Build(const RenderList& list, const Camera& camera, float aspect, const Resources& resources) {
     instances.clear();
     opaque.clear();
@@ -150,6 +158,7 @@ void DrawList::MergeSmallMeshes() {
         if (group == mergedGroups.end()) {
             mergedGroups.push_back({b.texture, b.mode, {}, 0});
             group = mergedGroups.end() - 1;
+            group->indices.reserve(kMergedRoomIndices);
         }
         for (std::size_t k = b.first; k < b.first + b.count; ++k)
             AppendPart(*b.mesh, instances[k], group->indices, b.castShadows ? &mergedShadowIndices : nullptr);

@@ -71,6 +71,13 @@ public:
     // A mesh is merged when all its instances in the frame hold at most this many vertices
     // together: copying them each frame costs less than a draw and a shadow draw.
     static constexpr std::size_t kMergedMaxVertices = 2048;
+    // The merged geometry's room, taken up front so a frame with more small parts than any before
+    // takes nothing from the heap: the vertices of four meshes at the limit, and room for indices
+    // of such meshes' triangles (a bevelled box has four indices a vertex) in each index list.
+    static constexpr std::size_t kMergedRoomVertices = 4 * kMergedMaxVertices;
+    static constexpr std::size_t kMergedRoomIndices = 5 * kMergedRoomVertices;
+
+    DrawList();
 
     // What the list draws with besides the scene: the unit quad (sprites, particles, glyphs),
     // the default particle texture, the fonts and their atlas.
