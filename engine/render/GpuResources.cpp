@@ -28,6 +28,7 @@ GpuResources::~GpuResources() {
     for (auto& [id, m] : meshes) DeleteMesh(m);
     if (merged.vao) {
         glDeleteVertexArrays(1, &merged.vao);
+        glDeleteBuffers(1, &merged.placementBuffer);
     }
 }
 
@@ -129,6 +130,23 @@ void GpuResources::UploadMerged(const DrawList& list) {
         field(kUv, 2, offsetof(MergedVertex, uv));
         field(kColor, 4, offsetof(MergedVertex, color));
         field(kNormalMatrix, 3, offsetof(MergedVertex, params));  // read as uPlaced says
+        // The placement every vertex shares: one instance, read by the whole draw (divisor 1 in
+        // a draw of one instance). Constant attribute values would do the same, but the driver
+        // keeps a buffer of its own for them.
+        using Instance = DrawList::Instance;
+        Instance identity{};
+        for (int i = 0; i < 4; ++i) identity.model[i][i] = 1;
+        identity.uvTransform = {0, 0, 1, 1};
+        glGenBuffers(1, &merged.placementBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, merged.placementBuffer);
+        glBufferData(GL_ARRAY_BUFFER, sizeof identity, &identity, GL_STATIC_DRAW);
+        const auto shared = [](GLuint location, std::size_t offset) {
+            glEnableVertexAttribArray(location);
+            glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(offset));
+            glVertexAttribDivisor(location, 1);
+        };
+        for (GLuint i = 0; i < 4; ++i) shared(kModel + i, offsetof(Instance, model) + i * sizeof(Vec4));
+        shared(kUvTransform, offsetof(Instance, uvTransform));
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, merged.indexBuffer.name());
     }
     glBindVertexArray(merged.vao);
@@ -137,14 +155,6 @@ void GpuResources::UploadMerged(const DrawList& list) {
     // The vertex array is bound, so this index buffer stays its own.
     merged.indexBuffer.Upload(GL_ELEMENT_ARRAY_BUFFER, list.mergedIndices.data(),
                               list.mergedIndices.size() * sizeof(std::uint32_t));
-}
-
-void GpuResources::BindMerged() const {
-    glBindVertexArray(merged.vao);
-    // A vertex attribute without an array reads the context's constant for it.
-    for (GLuint i = 0; i < 4; ++i)
-        glVertexAttrib4f(kModel + i, i == 0 ? 1.0f : 0.0f, i == 1 ? 1.0f : 0.0f, i == 2 ? 1.0f : 0.0f, i == 3 ? 1.0f : 0.0f);
-    glVertexAttrib4f(kUvTransform, 0, 0, 1, 1);
 }
 
 void GpuResources::SetInstanceOffset(std::size_t offset) const {

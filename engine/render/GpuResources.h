@@ -39,11 +39,10 @@ public:
     // Points the bound vertex array's instance attributes at byte `offset` of the instance buffer.
     void SetInstanceOffset(std::size_t offset) const;
     // Uploads the frame's merged geometry (DrawList) into a vertex array of its own, whose
-    // vertices come placed in the world: merged batches draw from it once BindMerged has given
-    // the instance attributes it lacks their constant values (the identity placement). The scene
-    // shader reads the vertices' own parameters where its uPlaced says so.
+    // vertices come placed in the world (its instance placement is the identity); merged batches
+    // draw from it. The scene shader reads the vertices' own parameters where uPlaced says so.
     void UploadMerged(const DrawList& list);
-    void BindMerged() const;
+    unsigned mergedVertexArray() const { return merged.vao; }
     void ReleaseDead();
 
 private:
@@ -54,6 +53,7 @@ private:
     struct Merged {
         unsigned vao = 0;
         StreamBuffer vertexBuffer, indexBuffer;
+        unsigned placementBuffer = 0;
     };
     struct Vertex {
         Vec3 position;

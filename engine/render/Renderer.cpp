@@ -161,7 +161,7 @@ void Renderer::RenderView(const RenderList& list, const Camera& camera, unsigned
 
     auto draw = [&](const Batch& b, bool shadow = false) {
         if (b.merged) {
-            gpu->BindMerged();
+            glBindVertexArray(gpu->mergedVertexArray());
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.mergedCount), GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(b.mergedFirst * sizeof(std::uint32_t)));
             ++frameDrawCalls;
