@@ -71,7 +71,8 @@ DrawList::DrawList() {
     mergedGroups.reserve(8);  // texture and shading pairs
 }
 
-void DrawList::Build(const RenderList& list, const Camera& camera, float aspect, const Resources& resources) {
+void DrawList::Build(const RenderList& list, const Camera& camera, float aspect, int heightPixels,
+                     const Resources& resources) {
     instances.clear();
     opaque.clear();
     shadowCasters.clear();
@@ -83,6 +84,7 @@ void DrawList::Build(const RenderList& list, const Camera& camera, float aspect,
     mergedIndices.clear();
     BuildOpaque(list);
     MergeSmallMeshes();
+    UseDistantStandIns(camera, aspect, heightPixels);
     BuildDecals(list);
     BuildText(list, camera, resources);
     BuildTransparent(list, camera, aspect, resources);
@@ -200,6 +202,44 @@ void DrawList::AppendPart(const Mesh& mesh, const Instance& instance, std::vecto
     for (std::uint32_t index : mesh.indices()) {
         indices.push_back(base + index);
         if (shadowIndices) shadowIndices->push_back(base + index);
+    }
+}
+
+void DrawList::UseDistantStandIns(const Camera& camera, float aspect, int heightPixels) {
+    const Transform& ct = camera.transform();
+    const Vec3 eye = ct.position(), forward = ct.forward();
+    // Pixels per world unit at depth 1 (perspective) or anywhere (orthographic).
+    const float pixelsPerUnit = camera.ProjectionMatrix(aspect)[1][1] * 0.5f * static_cast<float>(heightPixels);
+    const auto pixelsAcross = [&](const Instance& in, float worldDiameter) {
+        const float scale = std::max({glm::length(Vec3(in.model[0])), glm::length(Vec3(in.model[1])),
+                                      glm::length(Vec3(in.model[2]))});
+        if (camera.orthographic) return worldDiameter * scale * pixelsPerUnit;
+        const float depth = glm::dot(Vec3(in.model[3]) - eye, forward);
+        return depth > 1e-3f ? worldDiameter * scale * pixelsPerUnit / depth : std::numeric_limits<float>::max();
+    };
+    for (std::size_t i = 0; i < opaque.size(); ++i) {
+        Batch& b = opaque[i];
+        const Mesh* far = b.merged ? nullptr : b.mesh->distantStandIn();
+        if (!far) continue;
+        const float diameter = 2 * glm::length(b.mesh->bounds().extents);
+        const float below = b.mesh->distantBelowPixels();
+        const auto begin = instances.begin() + static_cast<std::ptrdiff_t>(b.first);
+        const auto split = std::partition(begin, begin + static_cast<std::ptrdiff_t>(b.count),
+                                          [&](const Instance& in) { return pixelsAcross(in, diameter) >= below; });
+        const auto large = static_cast<std::size_t>(split - begin);
+        const std::size_t spared = (b.mesh->indices().size() - std::min(far->indices().size(), b.mesh->indices().size())) / 3;
+        if (spared * (b.count - large) < kStandInMinSavedTriangles) continue;
+        if (large == 0) {
+            b.mesh = far;
+            continue;
+        }
+        Batch small = b;
+        small.mesh = far;
+        small.first = b.first + large;
+        small.count = b.count - large;
+        b.count = large;
+        opaque.insert(opaque.begin() + static_cast<std::ptrdiff_t>(i) + 1, small);
+        ++i;
     }
 }
 

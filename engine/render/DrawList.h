@@ -76,6 +76,8 @@ public:
     // of such meshes' triangles (a bevelled box has four indices a vertex) in each index list.
     static constexpr std::size_t kMergedRoomVertices = 4 * kMergedMaxVertices;
     static constexpr std::size_t kMergedRoomIndices = 5 * kMergedRoomVertices;
+    // Distant stand-ins cost a draw of their own: taken only where they spare this many triangles.
+    static constexpr std::size_t kStandInMinSavedTriangles = 4096;
 
     DrawList();
 
@@ -88,8 +90,9 @@ public:
         FontAtlas* atlas = nullptr;
     };
 
-    // `aspect`: width over height of the target the frame is drawn into.
-    void Build(const RenderList& list, const Camera& camera, float aspect, const Resources& resources);
+    // `aspect`: width over height of the target the frame is drawn into, `heightPixels` its
+    // height (how small a mesh is drawn: see Mesh::SetDistantStandIn).
+    void Build(const RenderList& list, const Camera& camera, float aspect, int heightPixels, const Resources& resources);
 
     std::vector<Instance> instances;
     std::vector<Batch> opaque;
@@ -130,6 +133,10 @@ private:
     void MergeSmallMeshes();
     void AppendPart(const Mesh& mesh, const Instance& instance, std::vector<std::uint32_t>& indices,
                     std::vector<std::uint32_t>* shadowIndices);
+    // Splits each instanced opaque batch of a mesh with a distant stand-in into its instances
+    // drawn large and those drawn small, which draw the stand-in. Shadow batches cover the same
+    // instances in any order, so they stay as they are.
+    void UseDistantStandIns(const Camera& camera, float aspect, int heightPixels);
     // Gathers the opaque or the decal meshes into `items`, in batch order.
     void GatherItems(const RenderList& list, Material::Blend blend);
     void BuildDecals(const RenderList& list);

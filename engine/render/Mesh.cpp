@@ -10,7 +10,9 @@ Mesh::Mesh(const Mesh& other)
       normals_(other.normals_),
       uvs_(other.uvs_),
       indices_(other.indices_),
-      shadowStandIn_(other.shadowStandIn_) {}
+      shadowStandIn_(other.shadowStandIn_),
+      distantStandIn_(other.distantStandIn_),
+      distantBelowPixels_(other.distantBelowPixels_) {}
 
 Mesh& Mesh::operator=(const Mesh& other) {
     if (this == &other) return *this;
@@ -19,11 +21,23 @@ Mesh& Mesh::operator=(const Mesh& other) {
     uvs_ = other.uvs_;
     indices_ = other.indices_;
     shadowStandIn_ = other.shadowStandIn_;
+    distantStandIn_ = other.distantStandIn_;
+    distantBelowPixels_ = other.distantBelowPixels_;
     Touch();
     return *this;
 }
 
 void Mesh::SetShadowStandIn(std::shared_ptr<const Mesh> standIn) { shadowStandIn_ = std::move(standIn); }
+
+void Mesh::SetDistantStandIn(std::shared_ptr<const Mesh> standIn, float belowPixels) {
+    distantStandIn_ = std::move(standIn);
+    distantBelowPixels_ = belowPixels;
+}
+
+void Mesh::DropStandIns() {
+    shadowStandIn_.reset();
+    distantStandIn_.reset();
+}
 
 Mesh::~Mesh() {
     if (uploaded_) GpuReleaseQueue::Push(id_);
@@ -31,7 +45,7 @@ Mesh::~Mesh() {
 
 void Mesh::SetPositions(std::vector<Vec3> positions) {
     positions_ = std::move(positions);
-    shadowStandIn_.reset();  // it stood in for the old shape
+    DropStandIns();  // they stood in for the old shape
     Touch();
 }
 
@@ -46,7 +60,7 @@ void Mesh::SetUvs(std::vector<Vec2> uvs) {
 }
 
 void Mesh::SetIndices(std::vector<std::uint32_t> indices) {
-    shadowStandIn_.reset();
+    DropStandIns();
     indices_ = std::move(indices);
     Touch();
 }

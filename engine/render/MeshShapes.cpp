@@ -112,7 +112,13 @@ std::shared_ptr<Mesh> MeshShapes::BevelledBox(Vec3 size, float bevel, int segmen
     // The box chamfered in one step has its corners on this rounding and its faces inside it: the
     // same shadow to within a sliver of the bevel, from a fraction of the triangles (most of a
     // frame's triangles are often boxes, and a software rasteriser holds every one it bins).
-    if (segments > 1 && r > 0) mesh->SetShadowStandIn(BevelledBox(size, bevel, 1));
+    // Drawn small, it looks the same as the rounding too: below kChamferBelowPixels across, its
+    // bevel spans a few pixels and the chamfer strays from the rounding by a third of one.
+    if (segments > 1 && r > 0) {
+        std::shared_ptr<const Mesh> chamfered = BevelledBox(size, bevel, 1);
+        mesh->SetShadowStandIn(chamfered);
+        mesh->SetDistantStandIn(chamfered, kChamferBelowPixels);
+    }
     return mesh;
 }
 

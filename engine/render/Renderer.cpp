@@ -152,7 +152,7 @@ Texture Renderer::ReadPixels(int width, int height) const {
 
 void Renderer::RenderView(const RenderList& list, const Camera& camera, unsigned framebuffer, int width, int height) {
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
-    drawList->Build(list, camera, aspect, {quad.get(), particleDot.get(), fonts, atlas.get()});
+    drawList->Build(list, camera, aspect, height, {quad.get(), particleDot.get(), fonts, atlas.get()});
 
     // Every instance of the frame in one upload; batches point into it.
     instanceBuffer.Upload(GL_ARRAY_BUFFER, drawList->instances.data(),

@@ -74,8 +74,10 @@ TEST(MeshShapes, ABevelledBoxCastsItsShadowFromAChamferInsideIt) {
 
     for (const auto& plain : {MeshShapes::BevelledBox(size, bevel, 1), MeshShapes::Box(size)})
         EXPECT_EQ(&plain->shadowCaster(), plain.get()) << "nothing simpler to stand in";
+    EXPECT_EQ(box->distantStandIn(), &caster) << "the same chamfer stands in where the box is drawn small";
     box->SetPositions(box->positions());
-    EXPECT_EQ(&box->shadowCaster(), box.get()) << "a new shape drops the stand-in of the old one";
+    EXPECT_EQ(&box->shadowCaster(), box.get()) << "a new shape drops the stand-ins of the old one";
+    EXPECT_EQ(box->distantStandIn(), nullptr);
 }
 
 TEST(MeshShapes, QuadFacesACameraLookingForward) {
