@@ -63,7 +63,16 @@ Mat4 Trs(Vec3 position, Quat rotation, Vec3 scale) {
 
 }  // namespace
 
-void DrawList::Build(const RenderList& list, const Camera& camera, float aspect, const Resources& resources) {
+DrawList::DrawList() {
+    mergedVertices.reserve(kMergedRoomVertices);
+    mergedIndices.reserve(kMergedRoomIndices);
+    mergedShadowIndices.reserve(kMergedRoomIndices);
+    mergedMeshes.reserve(64);
+    mergedGroups.reserve(8);  // texture and shading pairs
+}
+
+void DrawList::Build(const RenderList& list, const Camera& camera, float aspect, int heightPixels,
+                     const Resources& resources) {
     instances.clear();
     opaque.clear();
     shadowCasters.clear();
@@ -72,10 +81,10 @@ void DrawList::Build(const RenderList& list, const Camera& camera, float aspect,
     textOnTop.clear();
     transparent.clear();
     mergedVertices.clear();
-    mergedInstances.clear();
     mergedIndices.clear();
     BuildOpaque(list);
     MergeSmallMeshes();
+    UseDistantStandIns(camera, aspect, heightPixels);
     BuildDecals(list);
     BuildText(list, camera, resources);
     BuildTransparent(list, camera, aspect, resources);
@@ -151,6 +160,7 @@ void DrawList::MergeSmallMeshes() {
         if (group == mergedGroups.end()) {
             mergedGroups.push_back({b.texture, b.mode, {}, 0});
             group = mergedGroups.end() - 1;
+            group->indices.reserve(kMergedRoomIndices);
         }
         for (std::size_t k = b.first; k < b.first + b.count; ++k)
             AppendPart(*b.mesh, instances[k], group->indices, b.castShadows ? &mergedShadowIndices : nullptr);
@@ -178,15 +188,58 @@ void DrawList::MergeSmallMeshes() {
 void DrawList::AppendPart(const Mesh& mesh, const Instance& instance, std::vector<std::uint32_t>& indices,
                           std::vector<std::uint32_t>* shadowIndices) {
     const auto base = static_cast<std::uint32_t>(mergedVertices.size());
+    const Mat4 model(instance.model[0], instance.model[1], instance.model[2], instance.model[3]);
+    const glm::mat3 normalMatrix(Vec3(instance.normal[0]), Vec3(instance.normal[1]), Vec3(instance.normal[2]));
+    const Vec3 params(instance.normal[0].w, instance.normal[1].w, instance.normal[2].w);
+    const Vec2 uvOffset(instance.uvTransform), uvScale(instance.uvTransform.z, instance.uvTransform.w);
     const std::size_t n = mesh.vertexCount();
     for (std::size_t v = 0; v < n; ++v) {
-        mergedVertices.push_back({mesh.positions()[v], mesh.normals().empty() ? kUp : mesh.normals()[v],
-                                  mesh.uvs().empty() ? Vec2(0) : mesh.uvs()[v]});
-        mergedInstances.push_back(instance);
+        const Vec3 normal = mesh.normals().empty() ? kUp : mesh.normals()[v];
+        const Vec2 uv = mesh.uvs().empty() ? Vec2(0) : mesh.uvs()[v];
+        mergedVertices.push_back({Vec3(model * Vec4(mesh.positions()[v], 1)), normalMatrix * normal,
+                                  uv * uvScale + uvOffset, instance.color, params});
     }
     for (std::uint32_t index : mesh.indices()) {
         indices.push_back(base + index);
         if (shadowIndices) shadowIndices->push_back(base + index);
+    }
+}
+
+void DrawList::UseDistantStandIns(const Camera& camera, float aspect, int heightPixels) {
+    const Transform& ct = camera.transform();
+    const Vec3 eye = ct.position(), forward = ct.forward();
+    // Pixels per world unit at depth 1 (perspective) or anywhere (orthographic).
+    const float pixelsPerUnit = camera.ProjectionMatrix(aspect)[1][1] * 0.5f * static_cast<float>(heightPixels);
+    const auto pixelsAcross = [&](const Instance& in, float worldDiameter) {
+        const float scale = std::max({glm::length(Vec3(in.model[0])), glm::length(Vec3(in.model[1])),
+                                      glm::length(Vec3(in.model[2]))});
+        if (camera.orthographic) return worldDiameter * scale * pixelsPerUnit;
+        const float depth = glm::dot(Vec3(in.model[3]) - eye, forward);
+        return depth > 1e-3f ? worldDiameter * scale * pixelsPerUnit / depth : std::numeric_limits<float>::max();
+    };
+    for (std::size_t i = 0; i < opaque.size(); ++i) {
+        Batch& b = opaque[i];
+        const Mesh* far = b.merged ? nullptr : b.mesh->distantStandIn();
+        if (!far) continue;
+        const float diameter = 2 * glm::length(b.mesh->bounds().extents);
+        const float below = b.mesh->distantBelowPixels();
+        const auto begin = instances.begin() + static_cast<std::ptrdiff_t>(b.first);
+        const auto split = std::partition(begin, begin + static_cast<std::ptrdiff_t>(b.count),
+                                          [&](const Instance& in) { return pixelsAcross(in, diameter) >= below; });
+        const auto large = static_cast<std::size_t>(split - begin);
+        const std::size_t spared = (b.mesh->indices().size() - std::min(far->indices().size(), b.mesh->indices().size())) / 3;
+        if (spared * (b.count - large) < kStandInMinSavedTriangles) continue;
+        if (large == 0) {
+            b.mesh = far;
+            continue;
+        }
+        Batch small = b;
+        small.mesh = far;
+        small.first = b.first + large;
+        small.count = b.count - large;
+        b.count = large;
+        opaque.insert(opaque.begin() + static_cast<std::ptrdiff_t>(i) + 1, small);
+        ++i;
     }
 }
 

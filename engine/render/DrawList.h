@@ -3,9 +3,10 @@
 // are grouped into batches. Opaque meshes are grouped by mesh, texture and shading, so a
 // hundred boxes in six colours are one draw; shadow casters by mesh alone. A mesh whose copies
 // in the frame are few vertices together (a truck's parts, a wall's stripes, a saw's teeth)
-// would still cost a draw and a shadow draw of its own: such meshes are merged instead, their vertices copied into one shared geometry in
-// which every vertex carries its part's instance, drawn once per texture and shading (and once
-// for all their shadows) by the same shaders. See-through things (blended meshes, sprites,
+// would still cost a draw and a shadow draw of its own: such meshes are merged instead, their
+// vertices placed in the world and copied into one shared geometry with their part's colour and
+// shading parameters, drawn once per texture and shading (and once for all their shadows) by the
+// same shaders. See-through things (blended meshes, sprites,
 // particle systems) out of the view are left out; the rest are sorted far to near, then each
 // joins the last earlier draw of its kind unless something drawn in between may cover part of
 // its screen rectangle: blending over pixels nothing else touches gives the same picture in any
@@ -57,15 +58,28 @@ public:
         std::size_t mergedFirst = 0, mergedCount = 0;  // merged: range in `mergedIndices`
     };
 
-    // The merged geometry: a part's vertices as in its mesh, each with the part's instance.
+    // The merged geometry: a part's vertices placed by its instance, each with what else the
+    // shaders read from the instance (a whole instance a vertex took three times the memory, on
+    // the CPU and again in the driver).
     struct MergedVertex {
-        Vec3 position;
-        Vec3 normal;
-        Vec2 uv;
+        Vec3 position;  // in the world
+        Vec3 normal;    // in the world, by the part's normal matrix (the shader makes it unit length)
+        Vec2 uv;        // with the part's uv transform applied
+        Vec4 color;
+        Vec3 params;    // an instance's normal-matrix w: smoothness, fogged, receives shadows
     };
     // A mesh is merged when all its instances in the frame hold at most this many vertices
     // together: copying them each frame costs less than a draw and a shadow draw.
     static constexpr std::size_t kMergedMaxVertices = 2048;
+    // The merged geometry's room, taken up front so a frame with more small parts than any before
+    // takes nothing from the heap: the vertices of four meshes at the limit, and room for indices
+    // of such meshes' triangles (a bevelled box has four indices a vertex) in each index list.
+    static constexpr std::size_t kMergedRoomVertices = 4 * kMergedMaxVertices;
+    static constexpr std::size_t kMergedRoomIndices = 5 * kMergedRoomVertices;
+    // Distant stand-ins cost a draw of their own: taken only where they spare this many triangles.
+    static constexpr std::size_t kStandInMinSavedTriangles = 4096;
+
+    DrawList();
 
     // What the list draws with besides the scene: the unit quad (sprites, particles, glyphs),
     // the default particle texture, the fonts and their atlas.
@@ -76,8 +90,9 @@ public:
         FontAtlas* atlas = nullptr;
     };
 
-    // `aspect`: width over height of the target the frame is drawn into.
-    void Build(const RenderList& list, const Camera& camera, float aspect, const Resources& resources);
+    // `aspect`: width over height of the target the frame is drawn into, `heightPixels` its
+    // height (how small a mesh is drawn: see Mesh::SetDistantStandIn).
+    void Build(const RenderList& list, const Camera& camera, float aspect, int heightPixels, const Resources& resources);
 
     std::vector<Instance> instances;
     std::vector<Batch> opaque;
@@ -87,7 +102,6 @@ public:
     std::vector<Batch> textOnTop;  // labels drawn last, over everything, without a depth test
     std::vector<Batch> transparent;
     std::vector<MergedVertex> mergedVertices;
-    std::vector<Instance> mergedInstances;  // one per merged vertex
     std::vector<std::uint32_t> mergedIndices;
 
 private:
@@ -119,6 +133,10 @@ private:
     void MergeSmallMeshes();
     void AppendPart(const Mesh& mesh, const Instance& instance, std::vector<std::uint32_t>& indices,
                     std::vector<std::uint32_t>* shadowIndices);
+    // Splits each instanced opaque batch of a mesh with a distant stand-in into its instances
+    // drawn large and those drawn small, which draw the stand-in. Shadow batches cover the same
+    // instances in any order, so they stay as they are.
+    void UseDistantStandIns(const Camera& camera, float aspect, int heightPixels);
     // Gathers the opaque or the decal meshes into `items`, in batch order.
     void GatherItems(const RenderList& list, Material::Blend blend);
     void BuildDecals(const RenderList& list);

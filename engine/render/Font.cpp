@@ -101,9 +101,10 @@ void Font::KeepOnly(std::u32string_view characters) {
         for (std::size_t after = 0; after < n; ++after)
             k->kerning[before * n + after] = static_cast<std::int16_t>(KerningUnits(k->characters[before], k->characters[after]));
     kept = std::move(k);
-    metrics = {};
+    // Swapped with empty ones: `= {}` would clear them and keep their memory.
+    decltype(metrics)().swap(metrics);
     info_.reset();
-    data = {};
+    decltype(data)().swap(data);
 }
 
 float Font::LineWidth(std::string_view text, float pixelSize) const {

@@ -61,6 +61,8 @@ public:
     void KeepOnly(std::u32string_view characters);
     // The outlines a glyph is drawn from: nullptr once the file is freed.
     const stbtt_fontinfo* outlines() const { return info_.get(); }
+    // Memory the font file holds: 0 once it is freed.
+    std::size_t fileBytes() const { return data.capacity(); }
 
 private:
     Font() = default;

@@ -24,9 +24,11 @@ public:
     }
 
 private:
+    // Never destroyed: meshes and textures held in statics die at exit, after any static list
+    // would have, and must still find it.
     static std::vector<std::uint64_t>& Pending() {
-        static std::vector<std::uint64_t> pending;
-        return pending;
+        static auto* pending = new std::vector<std::uint64_t>();
+        return *pending;
     }
 };
 

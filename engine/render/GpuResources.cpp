@@ -28,6 +28,7 @@ GpuResources::~GpuResources() {
     for (auto& [id, m] : meshes) DeleteMesh(m);
     if (merged.vao) {
         glDeleteVertexArrays(1, &merged.vao);
+        glDeleteBuffers(1, &merged.placementBuffer);
     }
 }
 
@@ -114,38 +115,43 @@ const GpuResources::GpuMesh* GpuResources::Mesh(const engine::Mesh& mesh) {
 }
 
 void GpuResources::UploadMerged(const DrawList& list) {
-    using Instance = DrawList::Instance;
     using MergedVertex = DrawList::MergedVertex;
     if (list.mergedIndices.empty()) return;
     if (!merged.vao) {
         glGenVertexArrays(1, &merged.vao);
         glBindVertexArray(merged.vao);
         glBindBuffer(GL_ARRAY_BUFFER, merged.vertexBuffer.name());
-        const auto vertexField = [](std::size_t field) { return reinterpret_cast<void*>(field); };
-        glEnableVertexAttribArray(kPosition);
-        glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(MergedVertex), vertexField(offsetof(MergedVertex, position)));
-        glEnableVertexAttribArray(kNormal);
-        glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, sizeof(MergedVertex), vertexField(offsetof(MergedVertex, normal)));
-        glEnableVertexAttribArray(kUv);
-        glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, sizeof(MergedVertex), vertexField(offsetof(MergedVertex, uv)));
-        // The instance attributes advance with every vertex here (divisor 0), not per instance.
-        glBindBuffer(GL_ARRAY_BUFFER, merged.instanceBuffer.name());
-        const auto at = [](std::size_t field) { return reinterpret_cast<void*>(field); };
-        for (GLuint i = 0; i < 4; ++i)
-            glVertexAttribPointer(kModel + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, model) + i * sizeof(Vec4)));
-        for (GLuint i = 0; i < 3; ++i)
-            glVertexAttribPointer(kNormalMatrix + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                                  at(offsetof(Instance, normal) + i * sizeof(Vec4)));
-        glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, color)));
-        glVertexAttribPointer(kUvTransform, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, uvTransform)));
-        for (GLuint l = kModel; l <= kUvTransform; ++l) glEnableVertexAttribArray(l);
+        const auto field = [](GLuint location, GLint size, std::size_t offset) {
+            glEnableVertexAttribArray(location);
+            glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(MergedVertex), reinterpret_cast<void*>(offset));
+        };
+        field(kPosition, 3, offsetof(MergedVertex, position));
+        field(kNormal, 3, offsetof(MergedVertex, normal));
+        field(kUv, 2, offsetof(MergedVertex, uv));
+        field(kColor, 4, offsetof(MergedVertex, color));
+        field(kNormalMatrix, 3, offsetof(MergedVertex, params));  // read as uPlaced says
+        // The placement every vertex shares: one instance, read by the whole draw (divisor 1 in
+        // a draw of one instance). Constant attribute values would do the same, but the driver
+        // keeps a buffer of its own for them.
+        using Instance = DrawList::Instance;
+        Instance identity{};
+        for (int i = 0; i < 4; ++i) identity.model[i][i] = 1;
+        identity.uvTransform = {0, 0, 1, 1};
+        glGenBuffers(1, &merged.placementBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, merged.placementBuffer);
+        glBufferData(GL_ARRAY_BUFFER, sizeof identity, &identity, GL_STATIC_DRAW);
+        const auto shared = [](GLuint location, std::size_t offset) {
+            glEnableVertexAttribArray(location);
+            glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(offset));
+            glVertexAttribDivisor(location, 1);
+        };
+        for (GLuint i = 0; i < 4; ++i) shared(kModel + i, offsetof(Instance, model) + i * sizeof(Vec4));
+        shared(kUvTransform, offsetof(Instance, uvTransform));
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, merged.indexBuffer.name());
     }
     glBindVertexArray(merged.vao);
     merged.vertexBuffer.Upload(GL_ARRAY_BUFFER, list.mergedVertices.data(),
                                list.mergedVertices.size() * sizeof(MergedVertex));
-    merged.instanceBuffer.Upload(GL_ARRAY_BUFFER, list.mergedInstances.data(),
-                                 list.mergedInstances.size() * sizeof(Instance));
     // The vertex array is bound, so this index buffer stays its own.
     merged.indexBuffer.Upload(GL_ELEMENT_ARRAY_BUFFER, list.mergedIndices.data(),
                               list.mergedIndices.size() * sizeof(std::uint32_t));

@@ -38,8 +38,9 @@ public:
     const GpuMesh* Mesh(const engine::Mesh& mesh);
     // Points the bound vertex array's instance attributes at byte `offset` of the instance buffer.
     void SetInstanceOffset(std::size_t offset) const;
-    // Uploads the frame's merged geometry (DrawList) into a vertex array of its own, in which
-    // the instance attributes come with every vertex; merged batches draw from it.
+    // Uploads the frame's merged geometry (DrawList) into a vertex array of its own, whose
+    // vertices come placed in the world (its instance placement is the identity); merged batches
+    // draw from it. The scene shader reads the vertices' own parameters where uPlaced says so.
     void UploadMerged(const DrawList& list);
     unsigned mergedVertexArray() const { return merged.vao; }
     void ReleaseDead();
@@ -51,7 +52,8 @@ private:
     };
     struct Merged {
         unsigned vao = 0;
-        StreamBuffer vertexBuffer, instanceBuffer, indexBuffer;
+        StreamBuffer vertexBuffer, indexBuffer;
+        unsigned placementBuffer = 0;
     };
     struct Vertex {
         Vec3 position;

@@ -6,7 +6,13 @@ namespace engine {
 
 // A copy is a new mesh with its own GL buffers: it must never share the original's id.
 Mesh::Mesh(const Mesh& other)
-    : positions_(other.positions_), normals_(other.normals_), uvs_(other.uvs_), indices_(other.indices_) {}
+    : positions_(other.positions_),
+      normals_(other.normals_),
+      uvs_(other.uvs_),
+      indices_(other.indices_),
+      shadowStandIn_(other.shadowStandIn_),
+      distantStandIn_(other.distantStandIn_),
+      distantBelowPixels_(other.distantBelowPixels_) {}
 
 Mesh& Mesh::operator=(const Mesh& other) {
     if (this == &other) return *this;
@@ -14,8 +20,23 @@ Mesh& Mesh::operator=(const Mesh& other) {
     normals_ = other.normals_;
     uvs_ = other.uvs_;
     indices_ = other.indices_;
+    shadowStandIn_ = other.shadowStandIn_;
+    distantStandIn_ = other.distantStandIn_;
+    distantBelowPixels_ = other.distantBelowPixels_;
     Touch();
     return *this;
+}
+
+void Mesh::SetShadowStandIn(std::shared_ptr<const Mesh> standIn) { shadowStandIn_ = std::move(standIn); }
+
+void Mesh::SetDistantStandIn(std::shared_ptr<const Mesh> standIn, float belowPixels) {
+    distantStandIn_ = std::move(standIn);
+    distantBelowPixels_ = belowPixels;
+}
+
+void Mesh::DropStandIns() {
+    shadowStandIn_.reset();
+    distantStandIn_.reset();
 }
 
 Mesh::~Mesh() {
@@ -24,6 +45,7 @@ Mesh::~Mesh() {
 
 void Mesh::SetPositions(std::vector<Vec3> positions) {
     positions_ = std::move(positions);
+    DropStandIns();  // they stood in for the old shape
     Touch();
 }
 
@@ -38,6 +60,7 @@ void Mesh::SetUvs(std::vector<Vec2> uvs) {
 }
 
 void Mesh::SetIndices(std::vector<std::uint32_t> indices) {
+    DropStandIns();
     indices_ = std::move(indices);
     Touch();
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -30,7 +31,8 @@ public:
     const std::vector<std::uint32_t>& indices() const { return indices_; }
     std::size_t vertexCount() const { return positions_.size(); }
 
-    // Setting positions keeps the other arrays; the renderer draws only a valid mesh.
+    // Setting positions keeps the other arrays, setting positions or indices drops the
+    // stand-ins; the renderer draws only a valid mesh.
     void SetPositions(std::vector<Vec3> positions);
     void SetNormals(std::vector<Vec3> normals);
     void SetUvs(std::vector<Vec2> uvs);
@@ -43,17 +45,31 @@ public:
     // Axis-aligned bounds of the positions, in the mesh's own space.
     Bounds bounds() const;
 
+    // A simpler mesh the shadow pass draws in this one's place: its surface must lie within this
+    // one's, or it would shadow this one's own lit faces. Itself when it has none.
+    const Mesh& shadowCaster() const { return shadowStandIn_ ? *shadowStandIn_ : *this; }
+    void SetShadowStandIn(std::shared_ptr<const Mesh> standIn);
+    // A simpler mesh drawn in this one's place where this one's bounds span fewer than
+    // `belowPixels` pixels of the view's height across: so small, the two look the same.
+    void SetDistantStandIn(std::shared_ptr<const Mesh> standIn, float belowPixels);
+    const Mesh* distantStandIn() const { return distantStandIn_.get(); }
+    float distantBelowPixels() const { return distantBelowPixels_; }
+
     std::uint64_t id() const { return id_; }
     std::uint32_t version() const { return version_; }
     void MarkUploaded() const { uploaded_ = true; }
 
 private:
     void Touch() { ++version_; }
+    void DropStandIns();
 
     std::vector<Vec3> positions_;
     std::vector<Vec3> normals_;
     std::vector<Vec2> uvs_;
     std::vector<std::uint32_t> indices_;
+    std::shared_ptr<const Mesh> shadowStandIn_;
+    std::shared_ptr<const Mesh> distantStandIn_;
+    float distantBelowPixels_ = 0;
     std::uint64_t id_ = GpuReleaseQueue::NextId();
     std::uint32_t version_ = 1;
     mutable bool uploaded_ = false;

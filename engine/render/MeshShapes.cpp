@@ -108,7 +108,18 @@ std::shared_ptr<Mesh> MeshShapes::BevelledBox(Vec3 size, float bevel, int segmen
                         hv > 0 ? glm::dot(p, f.up) / (2 * hv) + 0.5f : 0.5f};
         }
     }
-    return b.Finish();
+    std::shared_ptr<Mesh> mesh = b.Finish();
+    // The box chamfered in one step has its corners on this rounding and its faces inside it: the
+    // same shadow to within a sliver of the bevel, from a fraction of the triangles (most of a
+    // frame's triangles are often boxes, and a software rasteriser holds every one it bins).
+    // Drawn small, it looks the same as the rounding too: below kChamferBelowPixels across, its
+    // bevel spans a few pixels and the chamfer strays from the rounding by a third of one.
+    if (segments > 1 && r > 0) {
+        std::shared_ptr<const Mesh> chamfered = BevelledBox(size, bevel, 1);
+        mesh->SetShadowStandIn(chamfered);
+        mesh->SetDistantStandIn(chamfered, kChamferBelowPixels);
+    }
+    return mesh;
 }
 
 std::shared_ptr<Mesh> MeshShapes::Cylinder(float radius, float height, int segments) {

@@ -10,10 +10,14 @@ namespace engine {
 
 class MeshShapes {
 public:
+    static constexpr float kChamferBelowPixels = 48;
+
     // An axis-aligned box with flat faces: 24 vertices, 12 triangles.
     static std::shared_ptr<Mesh> Box(Vec3 size = Vec3(1));
     // A box whose edges and corners are rounded with `bevel` units (clamped to half the smallest
-    // side), each rounding made of `segments` >= 1 steps.
+    // side), each rounding made of `segments` >= 1 steps. With more than one, its shadow is
+    // drawn from the box chamfered in one step, and so is the box itself where it spans fewer
+    // than kChamferBelowPixels pixels across.
     static std::shared_ptr<Mesh> BevelledBox(Vec3 size, float bevel, int segments = 2);
     // Upright along y, `segments` >= 3 around, smooth sides and flat caps.
     static std::shared_ptr<Mesh> Cylinder(float radius, float height, int segments = 24);

@@ -152,14 +152,14 @@ Texture Renderer::ReadPixels(int width, int height) const {
 
 void Renderer::RenderView(const RenderList& list, const Camera& camera, unsigned framebuffer, int width, int height) {
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
-    drawList->Build(list, camera, aspect, {quad.get(), particleDot.get(), fonts, atlas.get()});
+    drawList->Build(list, camera, aspect, height, {quad.get(), particleDot.get(), fonts, atlas.get()});
 
     // Every instance of the frame in one upload; batches point into it.
     instanceBuffer.Upload(GL_ARRAY_BUFFER, drawList->instances.data(),
                           drawList->instances.size() * sizeof(DrawList::Instance));
     gpu->UploadMerged(*drawList);
 
-    auto draw = [&](const Batch& b) {
+    auto draw = [&](const Batch& b, bool shadow = false) {
         if (b.merged) {
             glBindVertexArray(gpu->mergedVertexArray());
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.mergedCount), GL_UNSIGNED_INT,
@@ -167,7 +167,7 @@ void Renderer::RenderView(const RenderList& list, const Camera& camera, unsigned
             ++frameDrawCalls;
             return;
         }
-        const GpuResources::GpuMesh* mesh = gpu->Mesh(*b.mesh);
+        const GpuResources::GpuMesh* mesh = gpu->Mesh(shadow ? b.mesh->shadowCaster() : *b.mesh);
         if (!mesh || b.count == 0) return;
         glBindVertexArray(mesh->vao);
         gpu->SetInstanceOffset(b.first * sizeof(DrawList::Instance));
@@ -193,7 +193,7 @@ void Renderer::RenderView(const RenderList& list, const Camera& camera, unsigned
         // Slope-scaled offset keeps lit faces from shadowing themselves (acne).
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 3.0f);
-        for (const Batch& b : drawList->shadowCasters) draw(b);
+        for (const Batch& b : drawList->shadowCasters) draw(b, true);
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
 
@@ -232,6 +232,8 @@ void Renderer::RenderView(const RenderList& list, const Camera& camera, unsigned
     glActiveTexture(GL_TEXTURE0);
 
     int mode = -1;
+    bool placed = false;
+    glUniform1i(p.Uniform("uPlaced"), 0);
     auto drawLit = [&](const Batch& b) {
         // Uploading binds the texture, so look it up before binding unit 0 for the draw.
         const unsigned texture = gpu->TextureName(b.texture ? *b.texture : *white);
@@ -239,6 +241,10 @@ void Renderer::RenderView(const RenderList& list, const Camera& camera, unsigned
         if (static_cast<int>(b.mode) != mode) {
             mode = static_cast<int>(b.mode);
             glUniform1i(p.Uniform("uMode"), mode);
+        }
+        if (b.merged != placed) {
+            placed = b.merged;
+            glUniform1i(p.Uniform("uPlaced"), placed ? 1 : 0);
         }
         draw(b);
     };

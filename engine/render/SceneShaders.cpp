@@ -3,7 +3,9 @@
 namespace engine {
 
 // Attribute locations match GpuResources; per-instance normal-matrix columns carry three extra
-// values in w: smoothness, fogged (0/1) and receives shadows (0/1).
+// values in w: smoothness, fogged (0/1) and receives shadows (0/1). Merged geometry comes placed
+// in the world (uPlaced): its model matrix is the identity, its normals are in the world already
+// and those three values come with each vertex in iNormal0.xyz.
 const char* const SceneShaders::kVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -19,6 +21,7 @@ layout(location = 10) in vec4 iColor;
 layout(location = 11) in vec4 iUvTransform;
 
 uniform mat4 uViewProjection;
+uniform int uPlaced;
 
 out vec3 vWorldPosition;
 out vec3 vNormal;
@@ -30,10 +33,15 @@ void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vWorldPosition = world.xyz;
-    vNormal = mat3(iNormal0.xyz, iNormal1.xyz, iNormal2.xyz) * aNormal;
+    if (uPlaced == 1) {
+        vNormal = aNormal;
+        vParams = iNormal0.xyz;
+    } else {
+        vNormal = mat3(iNormal0.xyz, iNormal1.xyz, iNormal2.xyz) * aNormal;
+        vParams = vec3(iNormal0.w, iNormal1.w, iNormal2.w);
+    }
     vUv = aUv * iUvTransform.zw + iUvTransform.xy;
     vColor = iColor;
-    vParams = vec3(iNormal0.w, iNormal1.w, iNormal2.w);
     gl_Position = uViewProjection * world;
 }
 )";

@@ -12,11 +12,12 @@ class Camera;
 
 class ShadowMap {
 public:
-    // 1024 texels a side: side by side with 2048 in play (a 540 x 960 window, the tower's and the
-    // boxes' shadows on the road) the soft-filtered edges look the same. Depths of 16 bits: the
+    // 768 texels a side: side by side with 1024 and 2048 in play (a 540 x 960 window, the
+    // tower's and the boxes' shadows on the road and on each other) the soft-filtered edges look
+    // the same, while at 512 the shadows between rows of boxes blur away. Depths of 16 bits: the
     // map spans only the light's shadow distance, so they resolve far finer than the acne offset
-    // and look the same as 24, and the map takes 2 MiB of memory instead of 4 (or 16).
-    explicit ShadowMap(int size = 1024);
+    // and look the same as 24. The map takes 1.1 MiB of memory (2 at 1024, 16 at 2048 in 32 bits).
+    explicit ShadowMap(int size = 768);
     ~ShadowMap();
     ShadowMap(const ShadowMap&) = delete;
     ShadowMap& operator=(const ShadowMap&) = delete;

@@ -94,7 +94,8 @@ std::vector<std::uint8_t>& Texture::EditPixels() {
 }
 
 void Texture::ReleasePixels() {
-    pixels_ = {};
+    // Swapped with an empty one: `= {}` would clear the image and keep its memory.
+    decltype(pixels_)().swap(pixels_);
     released_ = true;
 }
 

@@ -267,7 +267,7 @@ void RegisterLevelObjectTemplates(GameSceneContext& ctx, const LevelLooks& looks
     const LevelLooks* l = &looks;  // lives in the assets, as long as the scene
 
     const SymbolDecalMeshes decals = MakeSymbolDecalMeshes(looks);
-    auto boxMesh = MeshShapes::BevelledBox(looks.boxSize, looks.boxBevel, 3);
+    auto boxMesh = MeshShapes::BevelledBox(looks.boxSize, looks.boxBevel, 2);
     pool.RegisterTemplate("Box", [l, boxMesh, decals](Scene& scene) -> GameObject& {
         return MakeBox(scene, *l, boxMesh, decals);
     });

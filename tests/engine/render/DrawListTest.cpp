@@ -17,6 +17,8 @@ using namespace engine;
 
 namespace {
 
+constexpr int kHeightPixels = 960;
+
 struct Fixture {
     Scene scene;
     Camera* camera = &scene.CreateObject("Camera").AddComponent<Camera>();
@@ -32,7 +34,7 @@ struct Fixture {
         scene.ForEachRunning([&](Component& c) {
             if (auto* rc = dynamic_cast<RenderComponent*>(&c)) rc->Collect(r);
         });
-        list.Build(r, *camera, 1, {quad.get(), &dot, fonts.get(), &atlas});
+        list.Build(r, *camera, 1, kHeightPixels, {quad.get(), &dot, fonts.get(), &atlas});
     }
     MeshRenderer& Add(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> m, Vec3 at = {0, 0, 10}) {
         GameObject& o = scene.CreateObject("Thing");
@@ -177,6 +179,36 @@ TEST(DrawList, ARimGoesUnderItsLettersAndLabelsOnTopGetABatchOfTheirOwn) {
     }
 }
 
+TEST(DrawList, BoxesDrawnSmallDrawTheirDistantStandInAndKeepOneShadowDraw) {
+    Fixture f;
+    auto box = MeshShapes::BevelledBox({1, 1, 1}, 0.1f);
+    ASSERT_NE(box->distantStandIn(), nullptr);
+    auto white = Material::Create(Color::White());
+    for (int i = 0; i < 40; ++i) {
+        f.Add(box, white, {float(i % 4), 0, 200.0f + float(i)});  // far: a few pixels across
+        f.Add(box, white, {float(i % 4), 0, 4.0f + float(i) * 0.1f});
+    }
+    f.Build();
+    ASSERT_EQ(f.list.opaque.size(), 2u);
+    const std::set<const Mesh*> drawn{f.list.opaque[0].mesh, f.list.opaque[1].mesh};
+    EXPECT_EQ(drawn, (std::set<const Mesh*>{box.get(), box->distantStandIn()}));
+    for (const DrawList::Batch& b : f.list.opaque) {
+        EXPECT_EQ(b.count, 40u);
+        const bool small = b.mesh == box->distantStandIn();
+        for (std::size_t k = b.first; k < b.first + b.count; ++k)
+            EXPECT_EQ(f.list.instances[k].model[3].z > 100, small) << k;
+    }
+    ASSERT_EQ(f.list.shadowCasters.size(), 1u) << "the shadows of all eighty in one draw";
+    EXPECT_EQ(f.list.shadowCasters[0].count, 80u);
+
+    Fixture few;
+    for (int i = 0; i < 3; ++i) few.Add(box, white, {float(i), 0, 200});
+    for (int i = 0; i < 40; ++i) few.Add(box, white, {float(i % 4), 0, 4});
+    few.Build();
+    ASSERT_EQ(few.list.opaque.size(), 1u) << "three small ones spare too little to pay for a draw";
+    EXPECT_EQ(few.list.opaque[0].mesh, box.get());
+}
+
 TEST(DrawList, SmallMeshesShownAFewTimesShareOneDrawAndOneShadowDraw) {
     Fixture f;
     auto box = MeshShapes::Box();
@@ -206,13 +238,15 @@ TEST(DrawList, SmallMeshesShownAFewTimesShareOneDrawAndOneShadowDraw) {
     EXPECT_TRUE(shadows.merged);
     EXPECT_EQ(shadows.count, 3u) << "wheel, mast and the unlit box; the ground casts none";
 
-    // Every merged vertex carries the instance of its own part: the wheel's are red and at z 5.
-    ASSERT_EQ(f.list.mergedInstances.size(), f.list.mergedVertices.size());
+    // Every merged vertex is placed by its own part and carries its look: the wheel's are red and
+    // lie around z 5, their normals turned as the part is.
     std::size_t redVertices = 0;
-    for (const DrawList::Instance& in : f.list.mergedInstances)
-        if (in.color == Vec4(1, 0, 0, 1)) {
+    for (const DrawList::MergedVertex& v : f.list.mergedVertices)
+        if (v.color == Vec4(1, 0, 0, 1)) {
             ++redVertices;
-            EXPECT_EQ(in.model[3], Vec4(0, 0, 5, 1));
+            EXPECT_NEAR(v.position.z, 5, 0.3f + 1e-5f);
+            EXPECT_NEAR(glm::length(v.normal), 1, 1e-5f);
+            EXPECT_EQ(v.params.z, 1) << "receives shadows";
         }
     EXPECT_EQ(redVertices, wheel.mesh->vertexCount());
     for (std::size_t i = lit.mergedFirst; i < lit.mergedFirst + lit.mergedCount; ++i)

@@ -97,8 +97,12 @@ TEST(Font, KeepsTheMetricsOfTheKeptCharactersOnceItsFileIsFreed) {
     std::string error;
     const std::unique_ptr<FontSet> kept = FontSet::LoadDefault("", &error);
     ASSERT_TRUE(kept) << error;
+    EXPECT_GT(kept->regular->fileBytes(), 100000u);
     kept->KeepOnly(kPrintableAscii);
-    for (const Font* font : {kept->regular.get(), kept->bold.get()}) EXPECT_EQ(font->outlines(), nullptr);
+    for (const Font* font : {kept->regular.get(), kept->bold.get()}) {
+        EXPECT_EQ(font->outlines(), nullptr);
+        EXPECT_EQ(font->fileBytes(), 0u) << "the file's memory itself is freed";
+    }
     const Font& whole = *Fonts().regular;
     const Font& font = *kept->regular;
     // Kerning pairs (AV, To), digits and separators, a wrapped line.

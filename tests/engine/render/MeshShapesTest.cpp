@@ -57,6 +57,29 @@ TEST(MeshShapes, CountsBoundsWindingAndNormals) {
     }
 }
 
+TEST(MeshShapes, ABevelledBoxCastsItsShadowFromAChamferInsideIt) {
+    const Vec3 size{0.8f, 0.3f, 0.8f};
+    const float bevel = 0.1f;
+    const auto box = MeshShapes::BevelledBox(size, bevel, 3);
+    const Mesh& caster = box->shadowCaster();
+    ASSERT_NE(&caster, box.get());
+    EXPECT_LT(caster.indices().size() * 4, box->indices().size()) << "a fraction of the triangles";
+    EXPECT_NEAR(glm::length(caster.bounds().extents - box->bounds().extents), 0.0f, 1e-5f);
+    ExpectOutwardAndUnit(caster, "stand-in");
+    // Its corners lie on the rounding, so its flat faces (chords of a convex surface) lie within
+    // it and can never shadow the box's own lit surface.
+    const Vec3 inner = size * 0.5f - Vec3(bevel);
+    for (const Vec3& p : caster.positions())
+        EXPECT_NEAR(glm::length(p - glm::clamp(p, -inner, inner)), bevel, 1e-5f);
+
+    for (const auto& plain : {MeshShapes::BevelledBox(size, bevel, 1), MeshShapes::Box(size)})
+        EXPECT_EQ(&plain->shadowCaster(), plain.get()) << "nothing simpler to stand in";
+    EXPECT_EQ(box->distantStandIn(), &caster) << "the same chamfer stands in where the box is drawn small";
+    box->SetPositions(box->positions());
+    EXPECT_EQ(&box->shadowCaster(), box.get()) << "a new shape drops the stand-ins of the old one";
+    EXPECT_EQ(box->distantStandIn(), nullptr);
+}
+
 TEST(MeshShapes, QuadFacesACameraLookingForward) {
     const auto quad = MeshShapes::Quad();
     for (const Vec3& n : quad->normals()) EXPECT_EQ(n, Vec3(0, 0, -1));

@@ -44,7 +44,7 @@ TEST(Texture, OneChannelImagesAndReleasedPixels) {
 
     red.ReleasePixels();
     EXPECT_TRUE(red.pixelsReleased());
-    EXPECT_TRUE(red.pixels().empty());
+    EXPECT_EQ(red.pixels().capacity(), 0u) << "the memory itself is freed, not only the image cleared";
     EXPECT_EQ(red.width(), 4) << "the size stays";
     red.SetPixel(1, 1, Color::White());
     red.Fill(Color::White());

@@ -164,7 +164,8 @@ TEST_F(RendererWindow, HundredsOfBoxesCostAHandfulOfDraws) {
     }
     RenderFrame();
     RenderFrame();
-    EXPECT_LE(renderer->drawCalls(), 6);
+    // The boxes near the camera and those drawn small (their stand-in) are a draw each.
+    EXPECT_LE(renderer->drawCalls(), 7);
 }
 
 TEST_F(RendererWindow, DrawsTextFromItsAtlasAloneOnceTheFontFilesAreFreed) {
