@@ -1,5 +1,7 @@
 #include "engine/physics/BulletWorld.h"
 
+#include <algorithm>
+
 #include "engine/physics/BulletBlocks.h"
 #include "engine/physics/Collider.h"
 
@@ -116,6 +118,12 @@ void BulletWorld::Dynamics::ListForMotion(btRigidBody& body) {
         m_nonStaticRigidBodies.push_back(&body);
 }
 
+void BulletWorld::Dynamics::KeepRoom(int objects, int bodies) {
+    if (m_collisionObjects.capacity() < objects) m_collisionObjects.reserve(std::max(objects, 2 * m_collisionObjects.capacity()));
+    if (m_nonStaticRigidBodies.capacity() < bodies)
+        m_nonStaticRigidBodies.reserve(std::max(bodies, 2 * m_nonStaticRigidBodies.capacity()));
+}
+
 void BulletWorld::Dynamics::Withdraw(btCollisionObject& object) {
     const int at = object.getWorldArrayIndex();
     const int last = m_collisionObjects.size() - 1;
@@ -176,33 +184,51 @@ bool BulletWorld::PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0,
     return !body0 || body0 != body1;
 }
 
+void BulletWorld::Held(const btCollisionObject& object, int change) {
+    heldObjects_ += change;
+    if (btRigidBody::upcast(&object)) heldBodies_ += change;
+    dynamics_.KeepRoom(heldObjects_, heldBodies_);
+}
+
+void BulletWorld::Admit(btCollisionObject& object) {
+    if (Holds(object)) return;
+    dynamics_.addCollisionObject(&object, 0, 0);
+    Held(object, 1);
+    Disable(object);
+}
+
 void BulletWorld::Enable(btCollisionObject& object, Motion motion, bool trigger) {
     const int group = Group(motion, trigger);
-    if (!Holds(object)) {
-        dynamics_.addCollisionObject(&object, group, Mask(group));
-        return;
-    }
-    dynamics_.Restore(object);
-    btBroadphaseProxy& proxy = *object.getBroadphaseHandle();
-    proxy.m_collisionFilterGroup = group;
-    proxy.m_collisionFilterMask = Mask(group);
-    dynamics_.updateSingleAabb(&object);
+    Enable(object, group, Mask(group));
 }
 
 void BulletWorld::Enable(btRigidBody& body, Motion motion, bool solid) {
     const int group = solid ? Group(motion, false) : 0;
-    const int mask = solid ? Mask(group) : 0;
-    if (!Holds(body)) {
-        dynamics_.addRigidBody(&body, group, mask);
-        dynamics_.ListForMotion(body);
+    Enable(body, group, solid ? Mask(group) : 0);
+}
+
+// Bullet pairs an object only when its bounds move beyond what they covered, so one that keeps
+// its place is paired again by a forced update of its bounds.
+void BulletWorld::Enable(btCollisionObject& object, int group, int mask) {
+    if (!Holds(object)) {
+        dynamics_.addCollisionObject(&object, group, mask);
+        Held(object, 1);
+        if (btRigidBody* body = btRigidBody::upcast(&object)) dynamics_.ListForMotion(*body);
         return;
     }
-    // The body's flags and activation are its own to set, before it is enabled.
-    dynamics_.Restore(body);
-    btBroadphaseProxy& proxy = *body.getBroadphaseHandle();
+    btBroadphaseProxy& proxy = *object.getBroadphaseHandle();
+    const bool switchedOn = IsEnabled(object);
+    if (switchedOn) {
+        dynamics_.getPairCache()->removeOverlappingPairsContainingProxy(&proxy, &dispatcher_);
+    } else {
+        dynamics_.Restore(object);
+        // Forces last one step; a body that left with some comes back as fresh as a new one.
+        if (btRigidBody* body = btRigidBody::upcast(&object)) body->clearForces();
+    }
     proxy.m_collisionFilterGroup = group;
     proxy.m_collisionFilterMask = mask;
-    dynamics_.updateSingleAabb(&body);
+    dynamics_.updateSingleAabb(&object);
+    if (switchedOn) broadphase_.setAabbForceUpdate(&proxy, proxy.m_aabbMin, proxy.m_aabbMax, &dispatcher_);
 }
 
 // A switched-off object waits at a point of its own far from anything the game places (by its
@@ -220,6 +246,10 @@ void BulletWorld::Disable(btCollisionObject& object) {
     dynamics_.Withdraw(object);
 }
 
-void BulletWorld::Remove(btCollisionObject& object) { dynamics_.removeCollisionObject(&object); }
+void BulletWorld::Remove(btCollisionObject& object) {
+    // Bullet looks for a switched-off object in its lists, finds none and only drops its entry.
+    dynamics_.removeCollisionObject(&object);
+    Held(object, -1);
+}
 
 }  // namespace engine

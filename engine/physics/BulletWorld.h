@@ -45,6 +45,9 @@ public:
         // that joined kinematic may turn dynamic later without a new entry. The passes skip
         // kinematic bodies themselves.
         void ListForMotion(btRigidBody& body);
+        // Room in the lists for every object this world holds, switched on or off, so switching
+        // objects on while playing never grows them.
+        void KeepRoom(int objects, int bodies);
         // Out of the lists Bullet walks every step (its objects, its moving bodies) and back,
         // keeping the object's broadphase entry: a switched-off object costs a step nothing.
         void Withdraw(btCollisionObject& object);
@@ -71,9 +74,14 @@ public:
     // The collider behind a contact on `object`; `childIndex` picks the child of a compound.
     static Collider* ColliderOf(const btCollisionObject& object, int childIndex);
 
-    // An object joins Bullet on its first entry and then stays for its life: leaving the world
-    // only switches it off, so a pooled object that comes back costs Bullet no new broadphase
-    // entry. Enable puts it where it is and pairs it at once, as a fresh entry would be.
+    // An object joins Bullet once and then stays for its life: leaving the world only switches
+    // it off, so a pooled object that comes back costs Bullet no new broadphase entry. Admit
+    // makes the entry switched off, ahead of the object's first use (a pooled object made while
+    // loading); otherwise its first Enable makes it.
+    void Admit(btCollisionObject& object);
+    // Puts the object where it is and pairs it at once, as a fresh entry would be. An object
+    // that is switched on already changes kind in place: its pairs of the old kind or shape end
+    // and it is paired anew, without leaving the lists Bullet walks.
     void Enable(btCollisionObject& object, Motion motion, bool trigger);
     // A body without solid colliders meets nothing; it is there to move its triggers.
     void Enable(btRigidBody& body, Motion motion, bool solid);
@@ -93,6 +101,9 @@ public:
     const btAlignedObjectArray<btRigidBody*>& movingBodies() const { return dynamics_.MovingBodies(); }
 
 private:
+    void Enable(btCollisionObject& object, int group, int mask);
+    void Held(const btCollisionObject& object, int change);
+
     struct PairFilter final : btOverlapFilterCallback {
         bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
     };
@@ -102,6 +113,8 @@ private:
     btSequentialImpulseConstraintSolver solver_;
     Dynamics dynamics_;
     PairFilter filter_;
+    int heldObjects_ = 0;
+    int heldBodies_ = 0;
 };
 
 }  // namespace engine
