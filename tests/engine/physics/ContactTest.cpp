@@ -236,9 +236,8 @@ TEST(PhysicsContact, PooledBoxWaitsMeetingNothingAndComesBackAsANewOne) {
     t.scene.pool.RegisterTemplate("Box", [&t](Scene&) -> GameObject& {
         return t.Make("box", {0, 0.5f, 0}, Kind::Dynamic);  // made where the zone and ground are
     });
-    const auto entries = [&t] {
-        const auto& broadphase = static_cast<const btDbvtBroadphase&>(*t.world.bullet().dynamics().getBroadphase());
-        return broadphase.m_sets[0].m_leaves + broadphase.m_sets[1].m_leaves;
+    const auto entries = [&t] {  // how many broadphase entries were ever made
+        return static_cast<const btDbvtBroadphase&>(*t.world.bullet().dynamics().getBroadphase()).m_gid;
     };
     t.Steps(1);  // the ground and the zone join
     const int fixed = entries();
