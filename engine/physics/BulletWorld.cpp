@@ -184,11 +184,14 @@ void BulletWorld::Held(const btCollisionObject& object, int change) {
     dynamics_.KeepRoom(heldObjects_, heldBodies_);
 }
 
+// The tree nodes a waiting proxy gives back serve the next one admitted; switched on later,
+// all of them at once need their own: a leaf and the node above it each.
 void BulletWorld::Admit(btCollisionObject& object) {
     if (Holds(object)) return;
     dynamics_.addCollisionObject(&object, 0, 0);
     Held(object, 1);
     Disable(object);
+    KeepBulletBlocks(sizeof(btDbvtNode), 2);
 }
 
 void BulletWorld::Enable(btCollisionObject& object, Motion motion, bool trigger) {
