@@ -110,6 +110,7 @@ void Collider::AttachTo(PhysicsWorld& world, RigidBody* body) {
     if (body) body->AddCollider(*this);
     Watch(transform(), world.movedColliders_);
     syncedStamp_ = CleanStamp(transform());
+    syncedScale_ = transform().lossyScale();
 }
 
 void Collider::Detach(bool switchOff) {
@@ -142,14 +143,19 @@ bool Collider::SyncToBullet() {
     // A body on the collider's own object is the nearest whatever the hierarchy does.
     const bool ownBody = body_ && &body_->gameObject() == &gameObject();
     if (!ownBody && FindBody() != body_) return false;
-    const bool resized = FitShape(*shape_, glm::abs(t.lossyScale()));
+    const Vec3 scale = t.lossyScale();
+    const bool resized = FitShape(*shape_, glm::abs(scale));
     if (attachment_ == Attachment::CompoundChild) {
-        body_->UpdateChild(*this, resized);
+        // On the body's own object only the centre and the scale place the shape in the body;
+        // a move of the object moved the body, and the shape with it.
+        const bool placed = ownBody && syncedStamp_ != kUnsynced && scale == syncedScale_;
+        if (!placed || resized) body_->UpdateChild(*this, resized);
     } else {
         object_->setWorldTransform(WorldPose(*this));
         world_->bullet().Moved(*object_);
     }
     syncedStamp_ = CleanStamp(t);
+    syncedScale_ = scale;
     return true;
 }
 

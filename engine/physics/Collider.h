@@ -95,6 +95,7 @@ private:
     std::uint32_t serial_ = 0;     // new on every entry into the world; names it in contact pairs
     std::uint32_t listIndex_ = 0;  // position in the world's collider list
     std::uint64_t syncedStamp_ = 0;
+    Vec3 syncedScale_{1};  // the object's scale when the shape was last placed
     bool trigger_ = false;
     Attachment attachment_ = Attachment::None;
 };
