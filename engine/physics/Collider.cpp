@@ -69,7 +69,7 @@ RigidBody* Collider::FindBody() const {
     return nullptr;
 }
 
-// The entry is made where the collider is and as large as it is, though it waits far away:
+// The entry is made where the collider is and as large as it is, though it only waits there:
 // Bullet's first look at an object must find finite, sensible bounds.
 void Collider::Prepare(PhysicsWorld& world) {
     if (BulletWorld::Holds(*object_) || (!trigger_ && FindBody())) return;
