@@ -31,6 +31,7 @@ GameObject& ObjectPool::Make(Pool& p, int index) {
     o.poolIndex = index;
     o.SetActive(false);
     o.SetParent(p.root, false);
+    if (PhysicsSimulation* physics = scene.physicsSimulation()) physics->Prepare(o);
     ++p.total;
     return o;
 }

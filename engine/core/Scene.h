@@ -27,11 +27,15 @@
 
 namespace engine {
 
-// Implemented by the physics module; the scene only tells it when to step.
+// Implemented by the physics module; the scene tells it when to step, and the object pool
+// tells it of each instance it makes.
 class PhysicsSimulation {
 public:
     virtual ~PhysicsSimulation() = default;
     virtual void Step(float fixedDeltaTime) = 0;
+    // A new instance waiting out of play: what its components will need in play may be made
+    // now, so taking it from its pool while playing costs the simulation no allocation.
+    virtual void Prepare(GameObject& /*instance*/) {}
 };
 
 // Implemented by the platform (nothing when there is no device): a vibration pattern, the

@@ -11,6 +11,8 @@ constexpr float kSmallestHalfExtent = 0.001f;
 
 }  // namespace
 
+BoxCollider::BoxCollider() : Collider(std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f))) {}
+
 void BoxCollider::SetSize(Vec3 size) {
     size_ = size;
     ShapeChanged();
@@ -19,10 +21,6 @@ void BoxCollider::SetSize(Vec3 size) {
 void BoxCollider::SetCenter(Vec3 center) {
     center_ = center;
     ShapeChanged();
-}
-
-std::unique_ptr<btCollisionShape> BoxCollider::MakeShape() const {
-    return std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f));
 }
 
 bool BoxCollider::FitShape(btCollisionShape& shape, Vec3 scale) const {

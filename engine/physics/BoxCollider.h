@@ -7,6 +7,8 @@ namespace engine {
 
 class BoxCollider final : public Collider {
 public:
+    BoxCollider();
+
     Vec3 size() const { return size_; }
     // Edge lengths in the object's own units, each > 0 (the object's scale multiplies them).
     void SetSize(Vec3 size);
@@ -14,7 +16,6 @@ public:
     void SetCenter(Vec3 center);
 
 protected:
-    std::unique_ptr<btCollisionShape> MakeShape() const override;
     bool FitShape(btCollisionShape& shape, Vec3 scale) const override;
 
 private:

@@ -33,6 +33,8 @@ Lists& lists() {
     return *all;
 }
 
+std::size_t SizeClass(std::size_t bytes) { return (bytes + kGrain - 1) / kGrain; }
+
 void* FromHeap(std::size_t bytes, std::size_t alignment, std::uint32_t sizeClass) {
     void* base = std::malloc(bytes + sizeof(Header) + alignment - 1);
     if (!base) return nullptr;
@@ -46,7 +48,7 @@ void* FromHeap(std::size_t bytes, std::size_t alignment, std::uint32_t sizeClass
 
 void* Allocate(std::size_t size, int alignment) {
     const std::size_t align = alignment > static_cast<int>(kGrain) ? static_cast<std::size_t>(alignment) : kGrain;
-    const std::size_t sizeClass = (size + kGrain - 1) / kGrain;
+    const std::size_t sizeClass = SizeClass(size);
     if (align != kGrain || sizeClass == 0 || sizeClass > kSmallClasses) return FromHeap(size, align, kLarge);
     Lists& l = lists();
     {
@@ -73,6 +75,7 @@ void Free(void* p) {
     l.heads[header.sizeClass] = block;
 }
 
+
 bool Install() {
     btAlignedAllocSetCustomAligned(&Allocate, &Free);
     return true;
@@ -84,5 +87,12 @@ const bool installed = Install();
 }  // namespace
 
 void RecycleBulletBlocks() { static_cast<void>(installed); }
+
+void KeepBulletBlocks(std::size_t bytes, int count) {
+    const std::size_t sizeClass = SizeClass(bytes);
+    if (sizeClass == 0 || sizeClass > kSmallClasses) return;
+    for (int i = 0; i < count; ++i)
+        if (void* block = FromHeap(sizeClass * kGrain, kGrain, static_cast<std::uint32_t>(sizeClass))) Free(block);
+}
 
 }  // namespace engine

@@ -10,9 +10,15 @@
 // physics library); every Bullet world, shape and body of the program uses it.
 #pragma once
 
+#include <cstddef>
+
 namespace engine {
 
 // Makes sure the allocator is in place (it already is once the physics library is linked).
 void RecycleBulletBlocks();
+
+// Puts `count` new blocks for requests of `bytes` (up to 1 KiB) on their list now, so that many
+// later requests take nothing from the heap: room made while loading for what play will need.
+void KeepBulletBlocks(std::size_t bytes, int count);
 
 }  // namespace engine

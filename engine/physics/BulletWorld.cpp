@@ -1,5 +1,7 @@
 #include "engine/physics/BulletWorld.h"
 
+#include <algorithm>
+
 #include "engine/physics/BulletBlocks.h"
 #include "engine/physics/Collider.h"
 
@@ -75,17 +77,11 @@ BulletWorld::BulletWorld()
 BulletWorld::~BulletWorld() {
     // Components outlive the world they were in: the objects they kept here are let go, which
     // also tells them (no broadphase handle) that they are in no Bullet world now. Switched-off
-    // objects are only in the broadphase, so they are put back on the list first.
-    struct SwitchedOff final : btDbvt::ICollide {
-        Dynamics* dynamics = nullptr;
-        void Process(const btDbvtNode* leaf) override {
-            auto& object = *static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf->data)->m_clientObject);
-            if (object.getWorldArrayIndex() < 0) dynamics->Restore(object);
-        }
-    } gather;
-    gather.dynamics = &dynamics_;
-    for (const btDbvt& set : broadphase_.m_sets)
-        if (set.m_root) btDbvt::enumLeaves(set.m_root, gather);
+    // objects are only on the broadphase's waiting list, so they are put back on the lists first.
+    while (btDbvtProxy* proxy = broadphase_.firstParked()) {
+        broadphase_.Unpark(*proxy);
+        dynamics_.Restore(*static_cast<btCollisionObject*>(proxy->m_clientObject));
+    }
     while (dynamics_.getNumCollisionObjects() > 0)
         dynamics_.removeCollisionObject(dynamics_.getCollisionObjectArray()[dynamics_.getNumCollisionObjects() - 1]);
     dynamics_.getPairCache()->setOverlapFilterCallback(nullptr);
@@ -114,6 +110,12 @@ void BulletWorld::Dynamics::updateAabbs() {
 void BulletWorld::Dynamics::ListForMotion(btRigidBody& body) {
     if (m_nonStaticRigidBodies.findLinearSearch(&body) == m_nonStaticRigidBodies.size())
         m_nonStaticRigidBodies.push_back(&body);
+}
+
+void BulletWorld::Dynamics::KeepRoom(int objects, int bodies) {
+    if (m_collisionObjects.capacity() < objects) m_collisionObjects.reserve(std::max(objects, 2 * m_collisionObjects.capacity()));
+    if (m_nonStaticRigidBodies.capacity() < bodies)
+        m_nonStaticRigidBodies.reserve(std::max(bodies, 2 * m_nonStaticRigidBodies.capacity()));
 }
 
 void BulletWorld::Dynamics::Withdraw(btCollisionObject& object) {
@@ -176,50 +178,134 @@ bool BulletWorld::PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0,
     return !body0 || body0 != body1;
 }
 
+void BulletWorld::Held(const btCollisionObject& object, int change) {
+    heldObjects_ += change;
+    if (btRigidBody::upcast(&object)) heldBodies_ += change;
+    dynamics_.KeepRoom(heldObjects_, heldBodies_);
+}
+
+// The tree nodes a waiting proxy gives back serve the next one admitted; switched on later,
+// all of them at once need their own: a leaf and the node above it each.
+void BulletWorld::Admit(btCollisionObject& object) {
+    if (Holds(object)) return;
+    dynamics_.addCollisionObject(&object, 0, 0);
+    Held(object, 1);
+    Disable(object);
+    KeepBulletBlocks(sizeof(btDbvtNode), 2);
+}
+
 void BulletWorld::Enable(btCollisionObject& object, Motion motion, bool trigger) {
     const int group = Group(motion, trigger);
-    if (!Holds(object)) {
-        dynamics_.addCollisionObject(&object, group, Mask(group));
-        return;
-    }
-    dynamics_.Restore(object);
-    btBroadphaseProxy& proxy = *object.getBroadphaseHandle();
-    proxy.m_collisionFilterGroup = group;
-    proxy.m_collisionFilterMask = Mask(group);
-    dynamics_.updateSingleAabb(&object);
+    Enable(object, group, Mask(group));
 }
 
 void BulletWorld::Enable(btRigidBody& body, Motion motion, bool solid) {
     const int group = solid ? Group(motion, false) : 0;
-    const int mask = solid ? Mask(group) : 0;
-    if (!Holds(body)) {
-        dynamics_.addRigidBody(&body, group, mask);
-        dynamics_.ListForMotion(body);
-        return;
-    }
-    // The body's flags and activation are its own to set, before it is enabled.
-    dynamics_.Restore(body);
-    btBroadphaseProxy& proxy = *body.getBroadphaseHandle();
-    proxy.m_collisionFilterGroup = group;
-    proxy.m_collisionFilterMask = mask;
-    dynamics_.updateSingleAabb(&body);
+    Enable(body, group, solid ? Mask(group) : 0);
 }
 
-// A switched-off object waits at a point of its own far from anything the game places (by its
-// proxy's number, so waiting objects do not overlap each other either): the broadphase's
-// overlap and ray queries leave it out at the tree's top, and coming back from there is a
-// teleport for the broadphase, which pairs the object against everything it overlaps.
+void BulletWorld::Enable(btCollisionObject& object, int group, int mask) {
+    if (!Holds(object)) {
+        dynamics_.addCollisionObject(&object, group, mask);
+        Held(object, 1);
+        if (btRigidBody* body = btRigidBody::upcast(&object)) dynamics_.ListForMotion(*body);
+        return;
+    }
+    btBroadphaseProxy& proxy = *object.getBroadphaseHandle();
+    const bool waiting = !IsEnabled(object);
+    if (waiting) {
+        dynamics_.Restore(object);
+        // Forces last one step; a body that left with some comes back as fresh as a new one.
+        if (btRigidBody* body = btRigidBody::upcast(&object)) body->clearForces();
+    } else {
+        dynamics_.getPairCache()->removeOverlappingPairsContainingProxy(&proxy, &dispatcher_);
+    }
+    proxy.m_collisionFilterGroup = group;
+    proxy.m_collisionFilterMask = mask;
+    dynamics_.updateSingleAabb(&object);  // a waiting proxy notes its bounds: it enters there
+    if (waiting) broadphase_.Unpark(proxy);
+    broadphase_.PairNow(proxy);
+}
+
 void BulletWorld::Disable(btCollisionObject& object) {
-    constexpr float kParking = 1e6f, kSpacing = 4;
     btBroadphaseProxy& proxy = *object.getBroadphaseHandle();
     dynamics_.getPairCache()->removeOverlappingPairsContainingProxy(&proxy, &dispatcher_);
     proxy.m_collisionFilterGroup = 0;
     proxy.m_collisionFilterMask = 0;
-    const btVector3 spot(kParking + kSpacing * static_cast<float>(proxy.m_uniqueId), kParking, kParking);
-    broadphase_.setAabb(&proxy, spot, spot, &dispatcher_);
+    broadphase_.Park(proxy);
     dynamics_.Withdraw(object);
 }
 
-void BulletWorld::Remove(btCollisionObject& object) { dynamics_.removeCollisionObject(&object); }
+// Bullet drops a proxy from its tree, and looks for the object in its lists (finding a
+// switched-off one in none of them).
+void BulletWorld::Remove(btCollisionObject& object) {
+    if (!IsEnabled(object)) broadphase_.Unpark(*object.getBroadphaseHandle());
+    dynamics_.removeCollisionObject(&object);
+    Held(object, -1);
+}
+
+namespace {
+
+// The broadphase's own lists of proxies are linked through the proxies' two links.
+void Link(btDbvtProxy*& head, btDbvtProxy& proxy) {
+    proxy.links[0] = nullptr;
+    proxy.links[1] = head;
+    if (head) head->links[0] = &proxy;
+    head = &proxy;
+}
+
+void Unlink(btDbvtProxy*& head, btDbvtProxy& proxy) {
+    if (proxy.links[0]) {
+        proxy.links[0]->links[1] = proxy.links[1];
+    } else {
+        head = proxy.links[1];
+    }
+    if (proxy.links[1]) proxy.links[1]->links[0] = proxy.links[0];
+}
+
+}  // namespace
+
+// A proxy at the last stage lives in the tree of objects at rest, the others in the tree of
+// moving ones.
+void BulletWorld::Broadphase::Park(btBroadphaseProxy& base) {
+    auto& proxy = static_cast<btDbvtProxy&>(base);
+    Unlink(m_stageRoots[proxy.stage], proxy);
+    m_sets[proxy.stage == STAGECOUNT ? 1 : 0].remove(proxy.leaf);
+    proxy.leaf = nullptr;
+    Link(parked_, proxy);
+}
+
+void BulletWorld::Broadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                                      btDispatcher* dispatcher) {
+    if (!IsParked(*proxy)) {
+        btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+        return;
+    }
+    proxy->m_aabbMin = aabbMin;
+    proxy->m_aabbMax = aabbMax;
+}
+
+void BulletWorld::Broadphase::PairNow(btBroadphaseProxy& base) {
+    struct Overlaps final : btDbvt::ICollide {
+        btOverlappingPairCache* cache = nullptr;
+        btDbvtProxy* proxy = nullptr;
+        void Process(const btDbvtNode* leaf) override {
+            auto* other = static_cast<btDbvtProxy*>(leaf->data);
+            if (other != proxy) cache->addOverlappingPair(proxy, other);
+        }
+    } overlaps;
+    overlaps.cache = m_paircache;
+    overlaps.proxy = &static_cast<btDbvtProxy&>(base);
+    const btDbvtVolume& bounds = overlaps.proxy->leaf->volume;
+    for (btDbvt& tree : m_sets) tree.collideTV(tree.m_root, bounds, overlaps);
+}
+
+void BulletWorld::Broadphase::Unpark(btBroadphaseProxy& base) {
+    auto& proxy = static_cast<btDbvtProxy&>(base);
+    Unlink(parked_, proxy);
+    proxy.leaf = m_sets[0].insert(btDbvtVolume::FromMM(proxy.m_aabbMin, proxy.m_aabbMax), &proxy);
+    proxy.stage = m_stageCurrent;
+    Link(m_stageRoots[m_stageCurrent], proxy);
+}
 
 }  // namespace engine

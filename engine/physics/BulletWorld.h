@@ -45,6 +45,9 @@ public:
         // that joined kinematic may turn dynamic later without a new entry. The passes skip
         // kinematic bodies themselves.
         void ListForMotion(btRigidBody& body);
+        // Room in the lists for every object this world holds, switched on or off, so switching
+        // objects on while playing never grows them.
+        void KeepRoom(int objects, int bodies);
         // Out of the lists Bullet walks every step (its objects, its moving bodies) and back,
         // keeping the object's broadphase entry: a switched-off object costs a step nothing.
         void Withdraw(btCollisionObject& object);
@@ -71,15 +74,22 @@ public:
     // The collider behind a contact on `object`; `childIndex` picks the child of a compound.
     static Collider* ColliderOf(const btCollisionObject& object, int childIndex);
 
-    // An object joins Bullet on its first entry and then stays for its life: leaving the world
-    // only switches it off, so a pooled object that comes back costs Bullet no new broadphase
-    // entry. Enable puts it where it is and pairs it at once, as a fresh entry would be.
+    // An object joins Bullet once and then stays for its life: leaving the world only switches
+    // it off, so a pooled object that comes back costs Bullet no new broadphase entry. Admit
+    // makes the entry switched off, ahead of the object's first use (a pooled object made while
+    // loading); otherwise its first Enable makes it.
+    void Admit(btCollisionObject& object);
+    // Puts the object where it is and pairs it at once, as a fresh entry would be. An object
+    // that is switched on already changes kind in place: its pairs of the old kind or shape end
+    // and it is paired anew, without leaving the lists Bullet walks.
     void Enable(btCollisionObject& object, Motion motion, bool trigger);
     // A body without solid colliders meets nothing; it is there to move its triggers.
     void Enable(btRigidBody& body, Motion motion, bool solid);
-    // Switched off: its pairs and their contacts end, it meets nothing (filter mask 0), its
-    // bounds wait far from the game's world so the broadphase's queries pass it by, and it is off
-    // the lists Bullet walks each step (so in no island and no pass). Enable undoes all of it.
+    // Switched off: its pairs and their contacts end, it meets nothing (filter mask 0), it is
+    // out of the broadphase's trees (keeping its proxy and the bounds it had) and off the lists
+    // Bullet walks each step (so in no island and no pass). Enable undoes all of it. Hundreds of
+    // pooled objects wait like this, and in the trees they would cost each step's upkeep of
+    // them in proportion.
     void Disable(btCollisionObject& object);
     // The owner moved a static, trigger or kinematic object (Bullet leaves their bounds alone).
     void Moved(btCollisionObject& object) { dynamics_.updateSingleAabb(&object); }
@@ -93,15 +103,42 @@ public:
     const btAlignedObjectArray<btRigidBody*>& movingBodies() const { return dynamics_.MovingBodies(); }
 
 private:
+    // Bullet's broadphase with a place outside its trees for the proxies of switched-off
+    // objects. Their tree nodes go back to the recycled blocks (BulletBlocks), which is where
+    // switching them on takes nodes again: no heap call once every object has joined.
+    class Broadphase final : public btDbvtBroadphase {
+    public:
+        // A waiting proxy only notes its new bounds, for when it comes back.
+        void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                     btDispatcher* dispatcher) override;
+        // Out of its tree and its stage list, onto the list of waiting proxies.
+        void Park(btBroadphaseProxy& proxy);
+        // Back into the tree of moving objects, at the bounds it last noted.
+        void Unpark(btBroadphaseProxy& proxy);
+        static bool IsParked(const btBroadphaseProxy& proxy) { return !static_cast<const btDbvtProxy&>(proxy).leaf; }
+        // Pairs the proxy with everything its bounds overlap (that its filter lets it meet) now:
+        // Bullet would pair it only once its bounds left what they covered.
+        void PairNow(btBroadphaseProxy& proxy);
+        btDbvtProxy* firstParked() const { return parked_; }
+
+    private:
+        btDbvtProxy* parked_ = nullptr;
+    };
+
+    void Enable(btCollisionObject& object, int group, int mask);
+    void Held(const btCollisionObject& object, int change);
+
     struct PairFilter final : btOverlapFilterCallback {
         bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
     };
     btDefaultCollisionConfiguration configuration_;
     btCollisionDispatcher dispatcher_;
-    btDbvtBroadphase broadphase_;
+    Broadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
     Dynamics dynamics_;
     PairFilter filter_;
+    int heldObjects_ = 0;
+    int heldBodies_ = 0;
 };
 
 }  // namespace engine

@@ -31,11 +31,19 @@ BulletWorld::Motion MotionOf(const RigidBody* body) {
 
 }  // namespace
 
-Collider::Collider() = default;
+// The shape and the Bullet object are made with the component, so a pooled object's first
+// entry into the world while playing does not make them.
+Collider::Collider(std::unique_ptr<btCollisionShape> shape)
+    : shape_(std::move(shape)), object_(std::make_unique<btCollisionObject>()) {
+    shape_->setUserPointer(this);
+    object_->setCollisionShape(shape_.get());
+    object_->setUserPointer(this);
+    object_->setUserIndex(static_cast<int>(BulletWorld::Owner::Collider));
+}
 
 Collider::~Collider() {
     Detach();
-    if (object_ && BulletWorld::Holds(*object_)) home_->Remove(*object_);
+    if (BulletWorld::Holds(*object_)) home_->Remove(*object_);
 }
 
 void Collider::SetTrigger(bool trigger) {
@@ -61,6 +69,16 @@ RigidBody* Collider::FindBody() const {
     return nullptr;
 }
 
+// The entry is made where the collider is and as large as it is, though it only waits there:
+// Bullet's first look at an object must find finite, sensible bounds.
+void Collider::Prepare(PhysicsWorld& world) {
+    if (BulletWorld::Holds(*object_) || (!trigger_ && FindBody())) return;
+    FitShape(*shape_, glm::abs(transform().lossyScale()));
+    object_->setWorldTransform(WorldPose(*this));
+    home_ = &world.bullet();
+    home_->Admit(*object_);
+}
+
 void Collider::Attach(PhysicsWorld& world) {
     if (world_ || !isActiveAndEnabled()) return;
     RigidBody* body = FindBody();
@@ -73,10 +91,6 @@ void Collider::Attach(PhysicsWorld& world) {
 }
 
 void Collider::AttachTo(PhysicsWorld& world, RigidBody* body) {
-    if (!shape_) {
-        shape_ = MakeShape();
-        shape_->setUserPointer(this);
-    }
     FitShape(*shape_, glm::abs(transform().lossyScale()));
     world_ = &world;
     body_ = body;
@@ -85,12 +99,6 @@ void Collider::AttachTo(PhysicsWorld& world, RigidBody* body) {
         attachment_ = Attachment::CompoundChild;
     } else {
         attachment_ = Attachment::Standalone;
-        if (!object_) {
-            object_ = std::make_unique<btCollisionObject>();
-            object_->setCollisionShape(shape_.get());
-            object_->setUserPointer(this);
-            object_->setUserIndex(static_cast<int>(BulletWorld::Owner::Collider));
-        }
         object_->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
                                    (trigger_ ? btCollisionObject::CF_NO_CONTACT_RESPONSE
                                              : btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK));
@@ -102,11 +110,12 @@ void Collider::AttachTo(PhysicsWorld& world, RigidBody* body) {
     if (body) body->AddCollider(*this);
     Watch(transform(), world.movedColliders_);
     syncedStamp_ = CleanStamp(transform());
+    syncedScale_ = transform().lossyScale();
 }
 
-void Collider::Detach() {
+void Collider::Detach(bool switchOff) {
     if (!world_) return;
-    if (attachment_ == Attachment::Standalone) world_->bullet().Disable(*object_);
+    if (switchOff && attachment_ == Attachment::Standalone) world_->bullet().Disable(*object_);
     if (body_) body_->RemoveCollider(*this);
     Unwatch();
     world_->Unregister(*this);
@@ -115,17 +124,17 @@ void Collider::Detach() {
     attachment_ = Attachment::None;
 }
 
+// A standalone object that stays standalone changes kind in place, switched on all along.
 void Collider::Reattach() {
     if (!world_) return;
     PhysicsWorld& world = *world_;
-    Detach();
+    Detach(false);
     Attach(world);
+    if (attachment_ != Attachment::Standalone && BulletWorld::IsEnabled(*object_)) world.bullet().Disable(*object_);
 }
 
 void Collider::RefreshGroup() {
-    if (attachment_ != Attachment::Standalone) return;
-    world_->bullet().Disable(*object_);
-    world_->bullet().Enable(*object_, MotionOf(body_), trigger_);
+    if (attachment_ == Attachment::Standalone) world_->bullet().Enable(*object_, MotionOf(body_), trigger_);
 }
 
 bool Collider::SyncToBullet() {
@@ -134,14 +143,19 @@ bool Collider::SyncToBullet() {
     // A body on the collider's own object is the nearest whatever the hierarchy does.
     const bool ownBody = body_ && &body_->gameObject() == &gameObject();
     if (!ownBody && FindBody() != body_) return false;
-    const bool resized = FitShape(*shape_, glm::abs(t.lossyScale()));
+    const Vec3 scale = t.lossyScale();
+    const bool resized = FitShape(*shape_, glm::abs(scale));
     if (attachment_ == Attachment::CompoundChild) {
-        body_->UpdateChild(*this, resized);
+        // On the body's own object only the centre and the scale place the shape in the body;
+        // a move of the object moved the body, and the shape with it.
+        const bool placed = ownBody && syncedStamp_ != kUnsynced && scale == syncedScale_;
+        if (!placed || resized) body_->UpdateChild(*this, resized);
     } else {
         object_->setWorldTransform(WorldPose(*this));
         world_->bullet().Moved(*object_);
     }
     syncedStamp_ = CleanStamp(t);
+    syncedScale_ = scale;
     return true;
 }
 

@@ -49,10 +49,9 @@ public:
     void OnDeactivated() final;
 
 protected:
-    Collider();  // out of line: the Bullet members are incomplete here
+    // The concrete collider's Bullet shape, any size: FitShape sizes it before each use.
+    explicit Collider(std::unique_ptr<btCollisionShape> shape);
 
-    // A new Bullet shape for this collider; FitShape sizes it afterwards.
-    virtual std::unique_ptr<btCollisionShape> MakeShape() const = 0;
     // Sizes the shape for the object's scale (component magnitudes); true if it changed.
     virtual bool FitShape(btCollisionShape& shape, Vec3 scale) const = 0;
     // Size or centre changed: the world refits the shape before its next step.
@@ -70,13 +69,17 @@ private:
     };
 
     RigidBody* FindBody() const;
+    // Joins the world's Bullet switched off if it would enter as an object of its own.
+    void Prepare(PhysicsWorld& world);
     // Enters the world if it runs and its body (if any) runs; a waiting collider is picked up
     // by its body when that enters.
     void Attach(PhysicsWorld& world);
     void AttachTo(PhysicsWorld& world, RigidBody* body);
-    void Detach();
+    // Leaving the world for a moment (switchOff false: Attach follows at once) keeps a
+    // standalone object switched on in Bullet.
+    void Detach(bool switchOff = true);
     void Reattach();
-    // Re-adds a standalone object after its body switched between kinematic and dynamic.
+    // A standalone object's group follows its body's switch between kinematic and dynamic.
     void RefreshGroup();
     // Before a step: brings a moved, resized or re-parented collider up to date. False when it
     // now belongs to another body (or none) and must be attached again.
@@ -85,13 +88,14 @@ private:
     void FollowBody();
 
     std::unique_ptr<btCollisionShape> shape_;
-    std::unique_ptr<btCollisionObject> object_;  // only while Standalone is needed; kept for reuse
+    std::unique_ptr<btCollisionObject> object_;  // switched on in Bullet only while Standalone
     BulletWorld* home_ = nullptr;                // the Bullet world object_ joined, if it still holds it
     PhysicsWorld* world_ = nullptr;
     RigidBody* body_ = nullptr;
     std::uint32_t serial_ = 0;     // new on every entry into the world; names it in contact pairs
     std::uint32_t listIndex_ = 0;  // position in the world's collider list
     std::uint64_t syncedStamp_ = 0;
+    Vec3 syncedScale_{1};  // the object's scale when the shape was last placed
     bool trigger_ = false;
     Attachment attachment_ = Attachment::None;
 };

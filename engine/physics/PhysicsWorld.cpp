@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/GameObject.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/BulletWorld.h"
 #include "engine/physics/Collider.h"
@@ -47,6 +48,12 @@ void PhysicsWorld::Step(float fixedDeltaTime) {
     SyncFromBullet();
     contacts_.Update(bullet_->dispatcher(), begun_);
     DeliverContacts();
+}
+
+void PhysicsWorld::Prepare(GameObject& instance) {
+    constexpr bool kInactiveToo = true;
+    instance.ForEachComponentInChildren<RigidBody>([this](RigidBody& body) { body.Prepare(*this); }, kInactiveToo);
+    instance.ForEachComponentInChildren<Collider>([this](Collider& c) { c.Prepare(*this); }, kInactiveToo);
 }
 
 // Only what moved since the last step is looked at: an object that stays put costs nothing.

@@ -43,6 +43,8 @@ public:
     static PhysicsWorld* Of(const Scene& scene);
 
     void Step(float fixedDeltaTime) override;
+    // Every body and collider of the instance and its children joins Bullet switched off now.
+    void Prepare(GameObject& instance) override;
 
     const PhysicsSettings& settings() const { return settings_; }
     Scene& scene() const { return scene_; }

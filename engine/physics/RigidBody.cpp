@@ -12,6 +12,7 @@ namespace engine {
 namespace {
 
 constexpr float kSmallestMass = 0.001f;
+constexpr int kUsualColliders = 4;
 
 std::uint64_t CleanStamp(const Transform& t) {
     t.localToWorld();
@@ -52,11 +53,11 @@ bool NearlyEqual(const btTransform& a, const btTransform& b) {
 // The Bullet body and room for the usual few colliders are made with the component, so a
 // pooled object's first entry into the world while playing does not make them.
 RigidBody::RigidBody()
-    : compound_(std::make_unique<btCompoundShape>(false)),
+    : compound_(std::make_unique<btCompoundShape>(false, kUsualColliders)),
       // Any mass: the body takes its own at each entry into a world (Rebuild).
       body_(std::make_unique<btRigidBody>(
           btRigidBody::btRigidBodyConstructionInfo(1, nullptr, &EmptyShape(), btVector3(1, 1, 1)))) {
-    colliders_.reserve(4);
+    colliders_.reserve(kUsualColliders);
     body_->setUserPointer(this);
     body_->setUserIndex(static_cast<int>(BulletWorld::Owner::Body));
 }
@@ -72,6 +73,12 @@ void RigidBody::OnActivated() {
 }
 
 void RigidBody::OnDeactivated() { Detach(); }
+
+void RigidBody::Prepare(PhysicsWorld& world) {
+    if (BulletWorld::Holds(*body_)) return;
+    home_ = &world.bullet();
+    home_->Admit(*body_);
+}
 
 void RigidBody::Attach(PhysicsWorld& world) {
     if (world_ || !isActiveAndEnabled()) return;
@@ -113,9 +120,6 @@ void RigidBody::SwitchOff() {
 }
 
 void RigidBody::Rebuild() {
-    // Switched off and on again, as a fresh entry: the pairs of the old shape or kind end.
-    SwitchOff();
-
     const bool solid = compound_->getNumChildShapes() > 0;
     body_->setCollisionShape(BulletShape());
     UpdateMassProperties();  // setMassProps sets or clears the static flag: flags come after
@@ -135,11 +139,14 @@ void RigidBody::Rebuild() {
     Place();
     awakeAtLastPull_ = true;
     if (kinematic_ && !solid) {
+        SwitchOff();
         body_->setLinearVelocity(btVector3(0, 0, 0));
         body_->setAngularVelocity(btVector3(0, 0, 0));
         return;
     }
+    // A body already in Bullet changes in place: the pairs of its old shape or kind end there.
     home_->Enable(*body_, kinematic_ ? BulletWorld::Motion::Kinematic : BulletWorld::Motion::Dynamic, solid);
+    if (inBullet_) return;
     // Only a body in Bullet hears of its moves; one that comes back is placed where it is then.
     Watch(transform(), world_->movedBodies_);
     inBullet_ = true;

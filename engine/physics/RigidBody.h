@@ -97,6 +97,8 @@ private:
     friend class PhysicsWorld;
     friend class ContactTracker;
 
+    // Joins the world's Bullet switched off, ahead of the body's first entry.
+    void Prepare(PhysicsWorld& world);
     void Attach(PhysicsWorld& world);
     void Detach();
     // Takes the body out of Bullet, configures it for its current state and puts it back in,

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsFixture.h"
+#include "engine/physics/BulletWorld.h"
 
 namespace physics_test {
 namespace {
@@ -203,6 +204,63 @@ TEST(PhysicsContact, SwitchingTriggerOrKinematicTakesEffectAtOnce) {
     EXPECT_EQ(t.Rec(ground).triggers, Strings{"box"});
     EXPECT_NEAR(hanging.transform().position().y, 0.5f, 0.02f);
     EXPECT_EQ(t.Rec(hanging).touches, Strings{"ground"});
+}
+
+// A static solid and a kinematic trigger never meet; made a trigger where it stands, the
+// static box meets the probe at once, though neither moves. Bullet pairs an object only when it
+// leaves the bounds it had, which a switch back and forth within one frame never does.
+TEST(PhysicsContact, SwitchingKindWhereItStandsPairsAtOnce) {
+    Rig t;
+    GameObject& zone = t.Make("zone", {0, 0, 0}, Kind::Static);
+    GameObject& probe = t.Make("probe", {0.5f, 0, 0}, Kind::Kinematic, true);
+    t.Steps(3);
+    EXPECT_TRUE(t.Rec(zone).triggers.empty());
+
+    t.Box(zone).SetTrigger(true);
+    t.Steps(1);
+    EXPECT_EQ(t.Rec(zone).triggers, Strings{"probe"});
+    EXPECT_EQ(t.Rec(probe).triggers, Strings{"zone"});
+    t.Box(zone).SetTrigger(false);  // out of the pair silently, and a new contact once back
+    t.Box(zone).SetTrigger(true);
+    t.Steps(1);
+    EXPECT_EQ(t.Rec(zone).triggers, Strings({"probe", "probe"}));
+    EXPECT_EQ(t.Rec(probe).triggers, Strings({"zone", "zone"}));
+}
+
+// A pooled box joins Bullet when the pool makes it and keeps that one entry; while it waits it
+// meets nothing, and each time it is taken it behaves as a new box would.
+TEST(PhysicsContact, PooledBoxWaitsMeetingNothingAndComesBackAsANewOne) {
+    Rig t;
+    GameObject& ground = t.Make("ground", {0, -0.5f, 0}, Kind::Static, false, {20, 1, 20});
+    GameObject& zone = t.Make("zone", {0, 0.5f, 0}, Kind::Static, true, {3, 1, 3});
+    t.scene.pool.RegisterTemplate("Box", [&t](Scene&) -> GameObject& {
+        return t.Make("box", {0, 0.5f, 0}, Kind::Dynamic);  // made where the zone and ground are
+    });
+    const auto entries = [&t] {  // how many broadphase entries were ever made
+        return static_cast<const btDbvtBroadphase&>(*t.world.bullet().dynamics().getBroadphase()).m_gid;
+    };
+    t.Steps(1);  // the ground and the zone join
+    const int fixed = entries();
+    t.scene.pool.CreatePool("Box", 2);
+    const int made = entries();
+    EXPECT_EQ(made, fixed + 2);  // one body each: a solid box is a part of its body's entry
+    t.Steps(5);
+    EXPECT_TRUE(t.Rec(ground).touches.empty());
+    EXPECT_TRUE(t.Rec(zone).triggers.empty());
+
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        GameObject& box = *t.scene.pool.Take("Box");
+        box.transform().SetPosition({0, 3, 0});
+        t.Steps(300);  // falls through the zone, lands and falls asleep
+        EXPECT_EQ(t.Rec(ground).touches.size(), static_cast<std::size_t>(round));
+        EXPECT_EQ(t.Rec(zone).triggers.size(), static_cast<std::size_t>(round));
+        EXPECT_NEAR(box.transform().position().y, 0.5f, 0.02f);
+        EXPECT_TRUE(t.Body(box).IsSleeping());
+        t.scene.pool.Return(box);  // asleep and touching the ground: the next take must fall anew
+        t.Steps(3);
+        EXPECT_EQ(entries(), made);
+    }
 }
 
 // The truck's first handler changes the world in the middle of delivery. Later recipients of

@@ -139,6 +139,12 @@ TEST(PhysicsBody, ColliderGeometryFollowsScaleCentreAndChildren) {
              leg.AddComponent<BoxCollider>();
          },
          2.5f},
+        {"centre moved after entering the world",
+         [](Rig& t, GameObject& b) {
+             t.Steps(1);
+             t.Box(b).SetCenter({0, -1, 0});
+         },
+         1.5f},
         {"size changed after entering the world",
          [](Rig& t, GameObject& b) {
              t.Steps(1);
