@@ -1,8 +1,10 @@
 #include "game/level/Passability.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace game {
 namespace {
@@ -17,13 +19,42 @@ constexpr int kPhaseSamples = 48;
 constexpr float kSpeedStep = 0.5f;
 constexpr float kTwoPi = 6.2831853f;
 
+// Where a saw stands is read from a sine table whenever the decision it feeds is clear by more
+// than kSlack either way; only a close call, and the last step of each stretch followed, take
+// the exact sine. The table's own error is below 2e-6 and float rounding adds less than 1e-6.
+constexpr int kSineCells = 2048;
+constexpr double kSlack = 1e-3;
+// The saw's clock moves by at most one step plus the rounding of two sums between two steps,
+// so long as it reads below kClockLimit (where a float's spacing is 4.9e-4).
+constexpr double kClockStep = 0.011;
+constexpr double kClockLimit = 4096;
+
+double SineNear(float angle) {
+    static const std::array<double, kSineCells + 1> table = [] {
+        std::array<double, kSineCells + 1> values{};
+        for (int i = 0; i <= kSineCells; ++i) values[i] = std::sin(2 * std::numbers::pi * i / kSineCells);
+        return values;
+    }();
+    const double cells = angle * (kSineCells / (2 * std::numbers::pi));
+    const int whole = static_cast<int>(cells);
+    const double part = cells - whole;
+    const int cell = whole & (kSineCells - 1);
+    return table[cell] + part * (table[cell + 1] - table[cell]);
+}
+
 }  // namespace
 
 Passability::Passability(TruckReach truck, engine::Vec3 wallSize, engine::Vec3 sawSize, float sawAmplitude)
     : reach(truck), wallHalf(wallSize * 0.5f), sawHalf(sawSize * 0.5f), sawAmplitude(sawAmplitude) {
     spare.reserve(kSpansRoom);
+    before.reserve(kSpansRoom);
     reaches.reserve(kAheadRoom);
     touchingNow.reserve(kAheadRoom);
+    const double spread = reach.maxStrafe * kTimeStep;
+    const double motion = sawAmplitude * kClockStep + 2 * kSlack;
+    const double half = HalfWidth(PlacedObstacle{PlacedObstacle::Kind::Saw});
+    sawFollowable = sawAmplitude >= 0 && spread > motion + kSlack && half > spread + motion + 2 * kSlack &&
+                    sawAmplitude - half + spread + kSlack < reach.lateralBound;
 }
 
 float Passability::HalfWidth(const PlacedObstacle& o) const {
@@ -39,6 +70,11 @@ float Passability::HalfDepth(const PlacedObstacle& o) const {
 float Passability::CentreX(const PlacedObstacle& o, float time) const {
     if (o.kind == PlacedObstacle::Kind::Wall) return o.x;
     return sawAmplitude * std::sin(time + o.timeOffset);
+}
+
+Passability::Span Passability::Closed(const PlacedObstacle& o, float time) const {
+    const float centre = CentreX(o, time), half = HalfWidth(o);
+    return {centre - half, centre + half};
 }
 
 std::pair<float, float> Passability::ReachAlongRoad(const PlacedObstacle& o) const {
@@ -131,13 +167,21 @@ bool Passability::Advance(Sweep& sweep, std::span<const PlacedObstacle> run, flo
             }
         }
         const bool touching = !touchingNow.empty();
+        const bool sawAlone = touchingNow.size() == 1 && run[touchingNow[0]].kind == PlacedObstacle::Kind::Saw;
+        if (sawAlone && FollowSaw(sweep, run[touchingNow[0]], nextReach, leaving, until)) continue;
+        // Walls stand still: once a step leaves the reachable positions as they were, every
+        // further step among the same walls does too.
+        const bool wallsOnly = touching && std::none_of(touchingNow.begin(), touchingNow.end(), [&](std::size_t i) {
+            return run[i].kind == PlacedObstacle::Kind::Saw;
+        });
+        if (wallsOnly) before.assign(sweep.reachable.begin(), sweep.reachable.end());
         for (const std::size_t i : touchingNow) {
             // The open stretch of pivot x whose body would overlap the obstacle's.
-            const float centre = CentreX(run[i], sweep.time), half = HalfWidth(run[i]);
+            const Span closed = Closed(run[i], sweep.time);
             spare.clear();
             for (const Span& s : sweep.reachable) {
-                if (s.from < centre - half) spare.push_back({s.from, std::min(s.to, centre - half)});
-                if (s.to > centre + half) spare.push_back({std::max(s.from, centre + half), s.to});
+                if (s.from < closed.from) spare.push_back({s.from, std::min(s.to, closed.from)});
+                if (s.to > closed.to) spare.push_back({std::max(s.from, closed.to), s.to});
             }
             sweep.reachable.swap(spare);
         }
@@ -164,7 +208,90 @@ bool Passability::Advance(Sweep& sweep, std::span<const PlacedObstacle> run, flo
                 spare.push_back(grown);
         }
         sweep.reachable.swap(spare);
+        if (wallsOnly && std::equal(before.begin(), before.end(), sweep.reachable.begin(), sweep.reachable.end(),
+                                    [](const Span& a, const Span& b) { return a.from == b.from && a.to == b.to; })) {
+            while (sweep.z < until && sweep.z < nextReach && sweep.z <= leaving) {
+                sweep.z += sweep.speed * kTimeStep;
+                sweep.time += kTimeStep;
+            }
+        }
     }
+    return true;
+}
+
+bool Passability::FollowSaw(Sweep& sweep, const PlacedObstacle& saw, float nextReach, float leaving,
+                            float until) const {
+    if (!sawFollowable || sweep.reachable.empty() || sweep.reachable.size() > 2) return false;
+    const float bound = reach.lateralBound, half = HalfWidth(saw);
+    const float spread = reach.maxStrafe * kTimeStep;
+    // Bounds of the saw's centre over `steps` steps from `time`, or none where the clock reads
+    // too far out for the bound on its motion.
+    const auto centreRange = [&](float time, int steps) -> std::optional<std::pair<double, double>> {
+        const float angle = time + saw.timeOffset;
+        const double reachAhead = steps * kClockStep;
+        if (!(time >= 0 && angle >= 0 && time + reachAhead < kClockLimit && angle + reachAhead < kClockLimit))
+            return std::nullopt;
+        const double centre = sawAmplitude * SineNear(angle), margin = sawAmplitude * reachAhead + kSlack;
+        return std::pair{centre - margin, centre + margin};
+    };
+    // The first step: each stretch keeps its part left of the saw with that part's right end
+    // pressed against it, and its part right of the saw likewise, or loses it; the outer ends
+    // are exact and spread on as usual.
+    const auto now = centreRange(sweep.time, 0);
+    if (!now) return false;
+    const double leftMost = now->first - half, leftLeast = now->second - half;
+    const double rightLeast = now->first + half, rightMost = now->second + half;
+    bool hasLeft = false, hasRight = false;
+    float outerLeft = 0, outerRight = 0;
+    for (const Span& s : sweep.reachable) {
+        bool left = false, right = false;
+        if (s.from < leftMost)
+            left = true;
+        else if (!(s.from > leftLeast))
+            return false;
+        if (s.to > rightMost)
+            right = true;
+        else if (!(s.to < rightLeast))
+            return false;
+        if (left) {
+            if (hasLeft || hasRight || !(s.to > leftLeast)) return false;
+            hasLeft = true;
+            outerLeft = s.from;
+        }
+        if (right) {
+            if (hasRight || !(s.from < rightLeast)) return false;
+            hasRight = true;
+            outerRight = s.to;
+        }
+    }
+    if (!hasLeft && !hasRight) return false;  // closed here: the exact step says so
+    float lastTime = 0;
+    const auto step = [&] {
+        lastTime = sweep.time;
+        if (hasLeft) outerLeft = std::max(outerLeft - spread, -bound);
+        if (hasRight) outerRight = std::min(outerRight + spread, bound);
+        sweep.z += sweep.speed * kTimeStep;
+        sweep.time += kTimeStep;
+    };
+    step();
+    // Later steps keep the shape while each kept part stays open: its outer end only moves
+    // outwards, so the saw's nearest place over the steps ahead decides for all of them.
+    const auto keeps = [&](int steps) {
+        const auto range = centreRange(sweep.time, steps);
+        return range && (!hasLeft || outerLeft < range->first - half) && (!hasRight || outerRight > range->second + half);
+    };
+    constexpr int kStepsAhead = 8;
+    int covered = 0;
+    while (sweep.z < until && sweep.z < nextReach && sweep.z <= leaving) {
+        if (covered == 0) covered = keeps(kStepsAhead) ? kStepsAhead : keeps(1) ? 1 : 0;
+        if (covered == 0) break;
+        --covered;
+        step();
+    }
+    const Span closed = Closed(saw, lastTime);
+    sweep.reachable.clear();
+    if (hasLeft) sweep.reachable.push_back({outerLeft, std::min(closed.from + spread, bound)});
+    if (hasRight) sweep.reachable.push_back({std::max(closed.to - spread, -bound), outerRight});
     return true;
 }
 
