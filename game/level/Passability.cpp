@@ -55,6 +55,7 @@ Passability::Passability(TruckReach truck, engine::Vec3 wallSize, engine::Vec3 s
     const double half = HalfWidth(PlacedObstacle{PlacedObstacle::Kind::Saw});
     sawFollowable = sawAmplitude >= 0 && spread > motion + kSlack && half > spread + motion + 2 * kSlack &&
                     sawAmplitude - half + spread + kSlack < reach.lateralBound;
+    wallFollowable = spread > 0 && HalfWidth(PlacedObstacle{PlacedObstacle::Kind::Wall}) > spread + kSlack;
 }
 
 float Passability::HalfWidth(const PlacedObstacle& o) const {
@@ -167,8 +168,7 @@ bool Passability::Advance(Sweep& sweep, std::span<const PlacedObstacle> run, flo
             }
         }
         const bool touching = !touchingNow.empty();
-        const bool sawAlone = touchingNow.size() == 1 && run[touchingNow[0]].kind == PlacedObstacle::Kind::Saw;
-        if (sawAlone && FollowSaw(sweep, run[touchingNow[0]], nextReach, leaving, until)) continue;
+        if (touchingNow.size() == 1 && FollowAlone(sweep, run[touchingNow[0]], nextReach, leaving, until)) continue;
         // Walls stand still: once a step leaves the reachable positions as they were, every
         // further step among the same walls does too.
         const bool wallsOnly = touching && std::none_of(touchingNow.begin(), touchingNow.end(), [&](std::size_t i) {
@@ -219,28 +219,36 @@ bool Passability::Advance(Sweep& sweep, std::span<const PlacedObstacle> run, flo
     return true;
 }
 
-bool Passability::FollowSaw(Sweep& sweep, const PlacedObstacle& saw, float nextReach, float leaving,
-                            float until) const {
-    if (!sawFollowable || sweep.reachable.empty() || sweep.reachable.size() > 2) return false;
-    const float bound = reach.lateralBound, half = HalfWidth(saw);
+bool Passability::FollowAlone(Sweep& sweep, const PlacedObstacle& alone, float nextReach, float leaving,
+                              float until) const {
+    const bool wall = alone.kind == PlacedObstacle::Kind::Wall;
+    if (!(wall ? wallFollowable : sawFollowable) || sweep.reachable.empty() || sweep.reachable.size() > 2) return false;
+    const float bound = reach.lateralBound, half = HalfWidth(alone);
     const float spread = reach.maxStrafe * kTimeStep;
-    // Bounds of the saw's centre over `steps` steps from `time`, or none where the clock reads
-    // too far out for the bound on its motion.
-    const auto centreRange = [&](float time, int steps) -> std::optional<std::pair<double, double>> {
-        const float angle = time + saw.timeOffset;
+    struct Bounds {
+        double leftMost, leftLeast, rightLeast, rightMost;  // of the closed stretch's two ends
+    };
+    // Where the closed stretch's ends can be over `steps` steps from `time`: a wall's exactly, a
+    // saw's from the table, or nowhere where its clock reads too far out for the bound on its
+    // motion.
+    const auto closedBounds = [&](float time, int steps) -> std::optional<Bounds> {
+        if (wall) {
+            const Span closed = Closed(alone, time);
+            return Bounds{closed.from, closed.from, closed.to, closed.to};
+        }
+        const float angle = time + alone.timeOffset;
         const double reachAhead = steps * kClockStep;
         if (!(time >= 0 && angle >= 0 && time + reachAhead < kClockLimit && angle + reachAhead < kClockLimit))
             return std::nullopt;
         const double centre = sawAmplitude * SineNear(angle), margin = sawAmplitude * reachAhead + kSlack;
-        return std::pair{centre - margin, centre + margin};
+        return Bounds{centre - margin - half, centre + margin - half, centre - margin + half, centre + margin + half};
     };
-    // The first step: each stretch keeps its part left of the saw with that part's right end
-    // pressed against it, and its part right of the saw likewise, or loses it; the outer ends
-    // are exact and spread on as usual.
-    const auto now = centreRange(sweep.time, 0);
+    // The first step: each stretch keeps its part left of the obstacle with that part's right
+    // end pressed against it, and its part right of it likewise, or loses it; the outer ends are
+    // exact and spread on as usual. Anything closer than the bounds tell is left to the exact step.
+    const std::optional<Bounds> now = closedBounds(sweep.time, 0);
     if (!now) return false;
-    const double leftMost = now->first - half, leftLeast = now->second - half;
-    const double rightLeast = now->first + half, rightMost = now->second + half;
+    const auto [leftMost, leftLeast, rightLeast, rightMost] = *now;
     bool hasLeft = false, hasRight = false;
     float outerLeft = 0, outerRight = 0;
     for (const Span& s : sweep.reachable) {
@@ -275,12 +283,13 @@ bool Passability::FollowSaw(Sweep& sweep, const PlacedObstacle& saw, float nextR
     };
     step();
     // Later steps keep the shape while each kept part stays open: its outer end only moves
-    // outwards, so the saw's nearest place over the steps ahead decides for all of them.
+    // outwards, so the obstacle's nearest place over the steps ahead decides for all of them (a
+    // wall's for every step).
     const auto keeps = [&](int steps) {
-        const auto range = centreRange(sweep.time, steps);
-        return range && (!hasLeft || outerLeft < range->first - half) && (!hasRight || outerRight > range->second + half);
+        const std::optional<Bounds> ahead = closedBounds(sweep.time, steps);
+        return ahead && (!hasLeft || outerLeft < ahead->leftMost) && (!hasRight || outerRight > ahead->rightMost);
     };
-    constexpr int kStepsAhead = 8;
+    const int kStepsAhead = wall ? std::numeric_limits<int>::max() : 8;
     int covered = 0;
     while (sweep.z < until && sweep.z < nextReach && sweep.z <= leaving) {
         if (covered == 0) covered = keeps(kStepsAhead) ? kStepsAhead : keeps(1) ? 1 : 0;
@@ -288,7 +297,7 @@ bool Passability::FollowSaw(Sweep& sweep, const PlacedObstacle& saw, float nextR
         --covered;
         step();
     }
-    const Span closed = Closed(saw, lastTime);
+    const Span closed = Closed(alone, lastTime);
     sweep.reachable.clear();
     if (hasLeft) sweep.reachable.push_back({outerLeft, std::min(closed.from + spread, bound)});
     if (hasRight) sweep.reachable.push_back({std::max(closed.to - spread, -bound), outerRight});

@@ -117,15 +117,16 @@ private:
     // Advances `sweep` over `run` until its pivot z reaches `until`; false when no lateral
     // position is left on the way (the sweep then stops where that happened).
     bool Advance(Sweep& sweep, std::span<const PlacedObstacle> run, float until) const;
-    // Where `saw` closes the road for the truck's pivot at `time`: the open stretch between.
-    Span Closed(const PlacedObstacle& saw, float time) const;
-    // Takes the steps of `sweep` past `saw` alone while the reachable positions keep one shape:
-    // a stretch on either side of it, each with its inner end pressed against the saw. Each end
-    // is then where the saw stood a step ago plus the spread, so the saw's exact place is needed
-    // only at the last of those steps; the steps between are decided on bounds of where it can
-    // be. Stops short of the segment's end (z past `leaving` or at `nextReach`) and of `until`;
-    // false when not one step could be taken that way (the sweep is then as it was).
-    bool FollowSaw(Sweep& sweep, const PlacedObstacle& saw, float nextReach, float leaving, float until) const;
+    // Where `o` closes the road for the truck's pivot at `time`: the open stretch between.
+    Span Closed(const PlacedObstacle& o, float time) const;
+    // Takes the steps of `sweep` past `alone`, the only obstacle in reach, while the reachable
+    // positions keep one shape: a stretch on either side of it, each with its inner end pressed
+    // against the obstacle and its outer end spreading. Each inner end is then where the
+    // obstacle stood a step ago plus the spread, so a saw's exact place is needed only at the
+    // last of those steps; the steps between are decided on bounds of where it can be. Stops
+    // short of the segment's end (z past `leaving` or at `nextReach`) and of `until`; false when
+    // not one step could be taken that way (the sweep is then as it was).
+    bool FollowAlone(Sweep& sweep, const PlacedObstacle& alone, float nextReach, float leaving, float until) const;
     float HalfWidth(const PlacedObstacle& o) const;
     float HalfDepth(const PlacedObstacle& o) const;
     float CentreX(const PlacedObstacle& o, float time) const;
@@ -139,9 +140,9 @@ private:
     TruckReach reach;
     engine::Vec3 wallHalf, sawHalf;
     float sawAmplitude;
-    // The sizes let FollowSaw's shape hold from step to step: the saw moves less than the
-    // reachable positions spread in one step, and its closed stretch is wider than two spreads.
-    bool sawFollowable = false;
+    // The sizes let FollowAlone's shape hold from step to step: a saw moves less than the
+    // reachable positions spread in one step, and a closed stretch is wider than two spreads.
+    bool sawFollowable = false, wallFollowable = false;
     mutable std::vector<Span> spare, reaches, before;  // reused by every sweep
     mutable std::vector<std::size_t> touchingNow;
 };
