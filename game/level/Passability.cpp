@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 
@@ -40,6 +42,31 @@ double SineNear(float angle) {
     const double part = cells - whole;
     const int cell = whole & (kSineCells - 1);
     return table[cell] + part * (table[cell + 1] - table[cell]);
+}
+
+// A float sum grown by the same step again and again, as a loop of additions makes it: within
+// one binade every addition rounds to the same amount (a tie rounds to even, after which the
+// amount repeats too), so a run of them is one multiplication. `count` additions from `x` are
+// sure to stay in the binade; 0 where they must be taken one by one.
+struct Repeats {
+    float amount = 0;
+    long count = 0;
+};
+
+Repeats RepeatedAddition(float x, float step) {
+    if (!(step > 0 && x > 4 * step && x < std::numeric_limits<float>::max() / 4)) return {};
+    const auto exponent = std::bit_cast<std::uint32_t>(x) & 0x7F800000u;
+    if (exponent < (25u << 23)) return {};  // too small for a normal unit
+    const float top = std::bit_cast<float>(exponent + (1u << 23));
+    const float unit = std::bit_cast<float>(exponent - (23u << 23));
+    const float once = x + step, twice = once + step;
+    const float amount = once - x;
+    if (twice - once != amount) return {};
+    // Each addition starts at most amount + 2 units below the top, so its exact sum rounds
+    // among this binade's floats.
+    const double room = (static_cast<double>(top) - amount - 2.0 * unit - x) / amount;
+    if (!(room >= 2)) return {};
+    return {amount, static_cast<long>(std::min(room, 1e9)) - 1};
 }
 
 }  // namespace
@@ -228,25 +255,22 @@ bool Passability::FollowAlone(Sweep& sweep, const PlacedObstacle& alone, float n
     struct Bounds {
         double leftMost, leftLeast, rightLeast, rightMost;  // of the closed stretch's two ends
     };
-    // Where the closed stretch's ends can be over `steps` steps from `time`: a wall's exactly, a
-    // saw's from the table, or nowhere where its clock reads too far out for the bound on its
-    // motion.
-    const auto closedBounds = [&](float time, int steps) -> std::optional<Bounds> {
+    // Where the closed stretch's ends can be at `time`: a wall's exactly, a saw's from the table,
+    // or nowhere where its clock reads too far out for the bound on its motion.
+    const auto closedBounds = [&](float time) -> std::optional<Bounds> {
         if (wall) {
             const Span closed = Closed(alone, time);
             return Bounds{closed.from, closed.from, closed.to, closed.to};
         }
         const float angle = time + alone.timeOffset;
-        const double reachAhead = steps * kClockStep;
-        if (!(time >= 0 && angle >= 0 && time + reachAhead < kClockLimit && angle + reachAhead < kClockLimit))
-            return std::nullopt;
-        const double centre = sawAmplitude * SineNear(angle), margin = sawAmplitude * reachAhead + kSlack;
-        return Bounds{centre - margin - half, centre + margin - half, centre - margin + half, centre + margin + half};
+        if (!(time >= 0 && angle >= 0 && time < kClockLimit && angle < kClockLimit)) return std::nullopt;
+        const double centre = sawAmplitude * SineNear(angle);
+        return Bounds{centre - kSlack - half, centre + kSlack - half, centre - kSlack + half, centre + kSlack + half};
     };
     // The first step: each stretch keeps its part left of the obstacle with that part's right
     // end pressed against it, and its part right of it likewise, or loses it; the outer ends are
     // exact and spread on as usual. Anything closer than the bounds tell is left to the exact step.
-    const std::optional<Bounds> now = closedBounds(sweep.time, 0);
+    const std::optional<Bounds> now = closedBounds(sweep.time);
     if (!now) return false;
     const auto [leftMost, leftLeast, rightLeast, rightMost] = *now;
     bool hasLeft = false, hasRight = false;
@@ -273,29 +297,54 @@ bool Passability::FollowAlone(Sweep& sweep, const PlacedObstacle& alone, float n
         }
     }
     if (!hasLeft && !hasRight) return false;  // closed here: the exact step says so
-    float lastTime = 0;
-    const auto step = [&] {
-        lastTime = sweep.time;
-        if (hasLeft) outerLeft = std::max(outerLeft - spread, -bound);
-        if (hasRight) outerRight = std::min(outerRight + spread, bound);
-        sweep.z += sweep.speed * kTimeStep;
-        sweep.time += kTimeStep;
+    if (!hasLeft) outerLeft = -bound;  // unread: as far as it would spread
+    if (!hasRight) outerRight = bound;
+    const float zStep = sweep.speed * kTimeStep, zStop = std::min(until, nextReach);
+    float lastTime = sweep.time;
+    const auto spreadOuterEnds = [&](long steps) {
+        for (long i = 0; i < steps && outerLeft != -bound; ++i) outerLeft = std::max(outerLeft - spread, -bound);
+        for (long i = 0; i < steps && outerRight != bound; ++i) outerRight = std::min(outerRight + spread, bound);
     };
-    step();
+    spreadOuterEnds(1);
+    sweep.z += zStep;
+    sweep.time += kTimeStep;
     // Later steps keep the shape while each kept part stays open: its outer end only moves
-    // outwards, so the obstacle's nearest place over the steps ahead decides for all of them (a
-    // wall's for every step).
-    const auto keeps = [&](int steps) {
-        const std::optional<Bounds> ahead = closedBounds(sweep.time, steps);
-        return ahead && (!hasLeft || outerLeft < ahead->leftMost) && (!hasRight || outerRight > ahead->rightMost);
+    // outwards, so how near the obstacle is to closing a part now, against how fast it can
+    // move, tells for how many steps it stays open (a wall's for all of them).
+    constexpr long kEvery = std::numeric_limits<long>::max();
+    const auto stepsKept = [&]() -> long {
+        const std::optional<Bounds> bounds = closedBounds(sweep.time);
+        if (!bounds) return 0;
+        const double room = std::min(hasLeft ? bounds->leftMost - outerLeft : kEvery,
+                                     hasRight ? outerRight - bounds->rightMost : kEvery);
+        if (!(room > 0)) return 0;
+        const double perStep = wall ? 0 : sawAmplitude * kClockStep;
+        if (perStep == 0) return kEvery;
+        const double clock = std::max(sweep.time, sweep.time + alone.timeOffset);
+        return static_cast<long>(std::min({room / perStep, (kClockLimit - clock) / kClockStep, 1e9})) + 1;
     };
-    const int kStepsAhead = wall ? std::numeric_limits<int>::max() : 8;
-    int covered = 0;
-    while (sweep.z < until && sweep.z < nextReach && sweep.z <= leaving) {
-        if (covered == 0) covered = keeps(kStepsAhead) ? kStepsAhead : keeps(1) ? 1 : 0;
-        if (covered == 0) break;
-        --covered;
-        step();
+    long covered = 0;
+    while (sweep.z < zStop && sweep.z <= leaving) {
+        if (covered == 0) covered = stepsKept();
+        if (covered <= 0) break;
+        long steps = 1;
+        const Repeats along = RepeatedAddition(sweep.z, zStep), clock = RepeatedAddition(sweep.time, kTimeStep);
+        if (along.count > 1 && clock.count > 1) {
+            // All but the last steps before the segment ends, which are taken one by one.
+            const double toEnd = (std::min<double>(zStop, leaving) - sweep.z) / along.amount - 1;
+            steps = std::max(1L, std::min({covered, along.count, clock.count, static_cast<long>(std::max(toEnd, 0.0))}));
+        }
+        if (steps == 1) {
+            lastTime = sweep.time;
+            sweep.z += zStep;
+            sweep.time += kTimeStep;
+        } else {
+            lastTime = sweep.time + static_cast<float>(steps - 1) * clock.amount;
+            sweep.z += static_cast<float>(steps) * along.amount;
+            sweep.time += static_cast<float>(steps) * clock.amount;
+        }
+        spreadOuterEnds(steps);
+        covered -= steps;
     }
     const Span closed = Closed(alone, lastTime);
     sweep.reachable.clear();
