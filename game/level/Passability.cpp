@@ -324,21 +324,29 @@ bool Passability::FollowAlone(Sweep& sweep, const PlacedObstacle& alone, float n
         return static_cast<long>(std::min({room / perStep, (kClockLimit - clock) / kClockStep, 1e9})) + 1;
     };
     long covered = 0;
+    Repeats along, clock;  // still true for `count` more additions
+    const double segmentEnd = std::min<double>(zStop, leaving);
     while (sweep.z < zStop && sweep.z <= leaving) {
         if (covered == 0) covered = stepsKept();
         if (covered <= 0) break;
         long steps = 1;
-        const Repeats along = RepeatedAddition(sweep.z, zStep), clock = RepeatedAddition(sweep.time, kTimeStep);
-        if (along.count > 1 && clock.count > 1) {
-            // All but the last steps before the segment ends, which are taken one by one.
-            const double toEnd = (std::min<double>(zStop, leaving) - sweep.z) / along.amount - 1;
-            steps = std::max(1L, std::min({covered, along.count, clock.count, static_cast<long>(std::max(toEnd, 0.0))}));
+        // All but the last steps before the segment ends, which are taken one by one.
+        if ((segmentEnd - sweep.z) / zStep > 4) {
+            if (along.count < 2) along = RepeatedAddition(sweep.z, zStep);
+            if (clock.count < 2) clock = RepeatedAddition(sweep.time, kTimeStep);
+            if (along.count > 1 && clock.count > 1) {
+                const double toEnd = (segmentEnd - sweep.z) / along.amount - 1;
+                steps = std::max(1L, std::min({covered, along.count, clock.count, static_cast<long>(std::max(toEnd, 0.0))}));
+            }
         }
         if (steps == 1) {
+            along = clock = {};
             lastTime = sweep.time;
             sweep.z += zStep;
             sweep.time += kTimeStep;
         } else {
+            along.count -= steps;
+            clock.count -= steps;
             lastTime = sweep.time + static_cast<float>(steps - 1) * clock.amount;
             sweep.z += static_cast<float>(steps) * along.amount;
             sweep.time += static_cast<float>(steps) * clock.amount;
