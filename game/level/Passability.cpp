@@ -166,7 +166,7 @@ std::optional<Blockage> Passability::FindBlockage(std::span<const PlacedObstacle
     return std::nullopt;
 }
 
-bool Passability::Advance(Sweep& sweep, std::span<const PlacedObstacle> run, float until) const {
+bool Passability::Advance(Sweep& sweep, std::span<const PlacedObstacle> run, float until, Keep keep) const {
     const float bound = reach.lateralBound;
     reaches.clear();
     for (const PlacedObstacle& o : run) {
@@ -179,6 +179,10 @@ bool Passability::Advance(Sweep& sweep, std::span<const PlacedObstacle> run, flo
     float nextReach = kNowhere, leaving = -kNowhere;
     touchingNow.clear();
     while (sweep.z < until) {
+        if (keep.into && sweep.z >= keep.from) {
+            *keep.into = sweep;  // assigned, so its list keeps its room
+            keep.into = nullptr;
+        }
         const float z = sweep.z;
         if (!(z < nextReach && z <= leaving)) {
             nextReach = kNowhere;
@@ -243,6 +247,7 @@ bool Passability::Advance(Sweep& sweep, std::span<const PlacedObstacle> run, flo
             }
         }
     }
+    if (keep.into) *keep.into = sweep;  // stopped short of it: nothing was left ahead
     return true;
 }
 
@@ -275,6 +280,10 @@ bool Passability::FollowAlone(Sweep& sweep, const PlacedObstacle& alone, float n
     const auto [leftMost, leftLeast, rightLeast, rightMost] = *now;
     bool hasLeft = false, hasRight = false;
     float outerLeft = 0, outerRight = 0;
+    // Beside a wall a part may not reach it yet: its inner end spreads freely until it does,
+    // and is pressed against it from then on.
+    bool leftFree = false, rightFree = false;
+    float innerLeft = 0, innerRight = 0;
     for (const Span& s : sweep.reachable) {
         bool left = false, right = false;
         if (s.from < leftMost)
@@ -286,12 +295,22 @@ bool Passability::FollowAlone(Sweep& sweep, const PlacedObstacle& alone, float n
         else if (!(s.to < rightLeast))
             return false;
         if (left) {
-            if (hasLeft || hasRight || !(s.to > leftLeast)) return false;
+            if (hasLeft || hasRight) return false;
+            if (!(s.to > leftLeast)) {
+                if (!wall || right || !(s.to < leftMost)) return false;
+                leftFree = true;
+                innerLeft = s.to;
+            }
             hasLeft = true;
             outerLeft = s.from;
         }
         if (right) {
-            if (hasRight || !(s.from < rightLeast)) return false;
+            if (hasRight) return false;
+            if (!(s.from < rightLeast)) {
+                if (!wall || left || !(s.from > rightMost)) return false;
+                rightFree = true;
+                innerRight = s.from;
+            }
             hasRight = true;
             outerRight = s.to;
         }
@@ -301,11 +320,19 @@ bool Passability::FollowAlone(Sweep& sweep, const PlacedObstacle& alone, float n
     if (!hasRight) outerRight = bound;
     const float zStep = sweep.speed * kTimeStep, zStop = std::min(until, nextReach);
     float lastTime = sweep.time;
-    const auto spreadOuterEnds = [&](long steps) {
+    const auto spreadEnds = [&](long steps) {
         for (long i = 0; i < steps && outerLeft != -bound; ++i) outerLeft = std::max(outerLeft - spread, -bound);
         for (long i = 0; i < steps && outerRight != bound; ++i) outerRight = std::min(outerRight + spread, bound);
+        for (long i = 0; i < steps && leftFree; ++i) {
+            leftFree = innerLeft < leftMost;
+            if (leftFree) innerLeft = std::min(innerLeft + spread, bound);
+        }
+        for (long i = 0; i < steps && rightFree; ++i) {
+            rightFree = innerRight > rightMost;
+            if (rightFree) innerRight = std::max(innerRight - spread, -bound);
+        }
     };
-    spreadOuterEnds(1);
+    spreadEnds(1);
     sweep.z += zStep;
     sweep.time += kTimeStep;
     // Later steps keep the shape while each kept part stays open: its outer end only moves
@@ -330,13 +357,18 @@ bool Passability::FollowAlone(Sweep& sweep, const PlacedObstacle& alone, float n
         if (covered == 0) covered = stepsKept();
         if (covered <= 0) break;
         long steps = 1;
-        // All but the last steps before the segment ends, which are taken one by one.
-        if ((segmentEnd - sweep.z) / zStep > 4) {
+        if ((segmentEnd - sweep.z) / zStep > 2) {
             if (along.count < 2) along = RepeatedAddition(sweep.z, zStep);
             if (clock.count < 2) clock = RepeatedAddition(sweep.time, kTimeStep);
             if (along.count > 1 && clock.count > 1) {
-                const double toEnd = (segmentEnd - sweep.z) / along.amount - 1;
-                steps = std::max(1L, std::min({covered, along.count, clock.count, static_cast<long>(std::max(toEnd, 0.0))}));
+                // Up to the segment's end: the last step taken starts where the segment still holds.
+                const double toEnd = std::ceil((segmentEnd - sweep.z) / along.amount);
+                steps = std::min({covered, along.count, clock.count, static_cast<long>(std::max(toEnd, 1.0))});
+                const auto holds = [&](long taken) {
+                    const float z = sweep.z + static_cast<float>(taken) * along.amount;
+                    return z < zStop && z <= leaving;
+                };
+                while (steps > 1 && !holds(steps - 1)) --steps;
             }
         }
         if (steps == 1) {
@@ -351,13 +383,13 @@ bool Passability::FollowAlone(Sweep& sweep, const PlacedObstacle& alone, float n
             sweep.z += static_cast<float>(steps) * along.amount;
             sweep.time += static_cast<float>(steps) * clock.amount;
         }
-        spreadOuterEnds(steps);
+        spreadEnds(steps);
         covered -= steps;
     }
     const Span closed = Closed(alone, lastTime);
     sweep.reachable.clear();
-    if (hasLeft) sweep.reachable.push_back({outerLeft, std::min(closed.from + spread, bound)});
-    if (hasRight) sweep.reachable.push_back({std::max(closed.to - spread, -bound), outerRight});
+    if (hasLeft) sweep.reachable.push_back({outerLeft, leftFree ? innerLeft : std::min(closed.from + spread, bound)});
+    if (hasRight) sweep.reachable.push_back({rightFree ? innerRight : std::max(closed.to - spread, -bound), outerRight});
     return true;
 }
 
@@ -407,7 +439,8 @@ bool Passability::GrowingRun::TryAppend(const PlacedObstacle& next) {
     bool clear = true;
     for (std::size_t k = 0; k < trialCount && clear; ++k) {
         const std::size_t i = (lastBlocked + k) % trialCount;
-        Sweep& sweep = trial[i];
+        // Checked to the end of the run, and kept where the new obstacle's reach begins.
+        Sweep& sweep = trialEnds[i];
         if (widening) {
             const Sweep& walls = sweeps[i / kPhaseSamples];
             sweep.phase = kTwoPi * static_cast<float>(i % kPhaseSamples) / kPhaseSamples;
@@ -420,13 +453,7 @@ bool Passability::GrowingRun::TryAppend(const PlacedObstacle& next) {
         } else {
             sweep = sweeps[i];
         }
-        // Kept where the new obstacle's reach begins, then checked to the end of the run.
-        clear = passability->Advance(sweep, ahead, from);
-        if (clear) {
-            Sweep& end = trialEnds[i];
-            end = sweep;
-            clear = passability->Advance(end, ahead, std::numeric_limits<float>::max());
-        }
+        clear = passability->Advance(sweep, ahead, std::numeric_limits<float>::max(), {from, &trial[i]});
         if (!clear) lastBlocked = i;
     }
     if (!clear) {

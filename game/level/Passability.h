@@ -114,9 +114,15 @@ private:
     // Makes the first SweepsFor(moving) of `sweeps` those a run starts with at the pivot z
     // `from`, growing the list if it is shorter; returns how many.
     std::size_t StartSweeps(float from, bool moving, std::vector<Sweep>& sweeps) const;
+    // Where an advancing sweep leaves a copy of itself: as it was when its pivot z first reached
+    // `from`, exactly as if it had been advanced only that far.
+    struct Keep {
+        float from;
+        Sweep* into;
+    };
     // Advances `sweep` over `run` until its pivot z reaches `until`; false when no lateral
     // position is left on the way (the sweep then stops where that happened).
-    bool Advance(Sweep& sweep, std::span<const PlacedObstacle> run, float until) const;
+    bool Advance(Sweep& sweep, std::span<const PlacedObstacle> run, float until, Keep keep = {0, nullptr}) const;
     // Where `o` closes the road for the truck's pivot at `time`: the open stretch between.
     Span Closed(const PlacedObstacle& o, float time) const;
     // Takes the steps of `sweep` past `alone`, the only obstacle in reach, while the reachable
