@@ -100,6 +100,12 @@ float Passability::CentreX(const PlacedObstacle& o, float time) const {
     return sawAmplitude * std::sin(time + o.timeOffset);
 }
 
+Passability Passability::StepByStep() const {
+    Passability plain = *this;
+    plain.sawFollowable = plain.wallFollowable = false;
+    return plain;
+}
+
 Passability::Span Passability::Closed(const PlacedObstacle& o, float time) const {
     const float centre = CentreX(o, time), half = HalfWidth(o);
     return {centre - half, centre + half};

@@ -64,6 +64,9 @@ public:
     std::pair<float, float> ReachAlongRoad(const PlacedObstacle& obstacle) const;
 
     const TruckReach& truck() const { return reach; }
+    // The same check taking every step of every sweep one by one: the reference the quicker
+    // following of a lone obstacle is held to.
+    Passability StepByStep() const;
 
     struct Span {
         float from, to;
