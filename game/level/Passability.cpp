@@ -61,7 +61,7 @@ Repeats RepeatedAddition(float x, float step) {
     const float unit = std::bit_cast<float>(exponent - (23u << 23));
     const float once = x + step, twice = once + step;
     const float amount = once - x;
-    if (twice - once != amount) return {};
+    if (!(amount > 0) || twice - once != amount) return {};  // a step lost in rounding is left to the loop
     // Each addition starts at most amount + 2 units below the top, so its exact sum rounds
     // among this binade's floats.
     const double room = (static_cast<double>(top) - amount - 2.0 * unit - x) / amount;
