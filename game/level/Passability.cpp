@@ -69,13 +69,27 @@ Repeats RepeatedAddition(float x, float step) {
     return {amount, static_cast<long>(std::min(room, 1e9)) - 1};
 }
 
+// The sweeps of one speed go along the same pivot z whatever their phase, so they ask for the
+// same runs of additions one after another: the latest answers are kept by where they start.
+Repeats RepeatedAdditionKept(float x, float step) {
+    struct Kept {
+        float x = -1, step = 0;
+        Repeats repeats;
+    };
+    constexpr std::uint32_t kKept = 256;
+    thread_local std::array<Kept, kKept> kept{};
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(x);
+    Kept& slot = kept[(bits ^ (bits >> 11)) & (kKept - 1)];
+    if (slot.x != x || slot.step != step) slot = {x, step, RepeatedAddition(x, step)};
+    return slot.repeats;
+}
+
 }  // namespace
 
 Passability::Passability(TruckReach truck, engine::Vec3 wallSize, engine::Vec3 sawSize, float sawAmplitude)
     : reach(truck), wallHalf(wallSize * 0.5f), sawHalf(sawSize * 0.5f), sawAmplitude(sawAmplitude) {
     spare.reserve(kSpansRoom);
     before.reserve(kSpansRoom);
-    reaches.reserve(kAheadRoom);
     touchingNow.reserve(kAheadRoom);
     const double spread = reach.maxStrafe * kTimeStep;
     const double motion = sawAmplitude * kClockStep + 2 * kSlack;
@@ -167,18 +181,25 @@ std::optional<Blockage> Passability::FindBlockage(std::span<const PlacedObstacle
     for (const PlacedObstacle& o : run) from = std::min(from, ReachAlongRoad(o).first);
     std::vector<Sweep> sweeps;
     StartSweeps(from, moving, sweeps);
+    std::vector<Span> along;
+    ReachesOf(run, along);
     for (Sweep& sweep : sweeps)
-        if (!Advance(sweep, run, std::numeric_limits<float>::max())) return Blockage{sweep.phase, sweep.speed, sweep.z};
+        if (!Advance(sweep, run, along, std::numeric_limits<float>::max()))
+            return Blockage{sweep.phase, sweep.speed, sweep.z};
     return std::nullopt;
 }
 
-bool Passability::Advance(Sweep& sweep, std::span<const PlacedObstacle> run, float until, Keep keep) const {
-    const float bound = reach.lateralBound;
-    reaches.clear();
+void Passability::ReachesOf(std::span<const PlacedObstacle> run, std::vector<Span>& into) const {
+    into.clear();
     for (const PlacedObstacle& o : run) {
         const auto [from, to] = ReachAlongRoad(o);
-        reaches.push_back({from, to});
+        into.push_back({from, to});
     }
+}
+
+bool Passability::Advance(Sweep& sweep, std::span<const PlacedObstacle> run, std::span<const Span> reaches, float until,
+                          Keep keep) const {
+    const float bound = reach.lateralBound;
     constexpr float kNowhere = std::numeric_limits<float>::max();
     // Which obstacles the body touches, and where the next reach begins, change only where the
     // pivot passes the beginning or the end of a reach: they are looked up again only there.
@@ -364,7 +385,7 @@ bool Passability::FollowAlone(Sweep& sweep, const PlacedObstacle& alone, float n
         if (covered <= 0) break;
         long steps = 1;
         if ((segmentEnd - sweep.z) / zStep > 2) {
-            if (along.count < 2) along = RepeatedAddition(sweep.z, zStep);
+            if (along.count < 2) along = RepeatedAdditionKept(sweep.z, zStep);
             if (clock.count < 2) clock = RepeatedAddition(sweep.time, kTimeStep);
             if (along.count > 1 && clock.count > 1) {
                 // Up to the segment's end: the last step taken starts where the segment still holds.
@@ -402,6 +423,7 @@ bool Passability::FollowAlone(Sweep& sweep, const PlacedObstacle& alone, float n
 Passability::GrowingRun::GrowingRun(const Passability& passability) : passability(&passability) {
     // All the room a run needs, made once: obstacles are checked while the level is played.
     ahead.reserve(kAheadRoom);
+    aheadReach.reserve(kAheadRoom);
     const std::size_t most = passability.SweepsFor(true);
     for (std::vector<Sweep>* list : {&sweeps, &trial, &ends, &trialEnds}) {
         list->resize(most);
@@ -439,6 +461,7 @@ bool Passability::GrowingRun::TryAppend(const PlacedObstacle& next) {
         trialEnds.resize(trialCount);
     }
     ahead.push_back(next);
+    passability->ReachesOf(ahead, aheadReach);
     // Any one sweep left without a way through decides, so the one that decided last goes
     // first: an obstacle moved on a step is mostly closed off by the same arrival again, and
     // each trial sweep is made only when its turn comes.
@@ -459,7 +482,7 @@ bool Passability::GrowingRun::TryAppend(const PlacedObstacle& next) {
         } else {
             sweep = sweeps[i];
         }
-        clear = passability->Advance(sweep, ahead, std::numeric_limits<float>::max(), {from, &trial[i]});
+        clear = passability->Advance(sweep, ahead, aheadReach, std::numeric_limits<float>::max(), {from, &trial[i]});
         if (!clear) lastBlocked = i;
     }
     if (!clear) {

@@ -97,6 +97,7 @@ public:
     private:
         const Passability* passability;
         std::vector<PlacedObstacle> ahead;  // the run's obstacles not yet behind every sweep
+        std::vector<Span> aheadReach;       // their reaches along the road
         // Stopped where the last obstacle's reach begins; the first sweepCount are the run's.
         // Every list keeps room for a run with saws, so no sweep's own list is ever let go.
         std::vector<Sweep> sweeps, trial;
@@ -123,9 +124,13 @@ private:
         float from;
         Sweep* into;
     };
-    // Advances `sweep` over `run` until its pivot z reaches `until`; false when no lateral
-    // position is left on the way (the sweep then stops where that happened).
-    bool Advance(Sweep& sweep, std::span<const PlacedObstacle> run, float until, Keep keep = {0, nullptr}) const;
+    // The ReachAlongRoad of each of `run`, looked up once for all the sweeps that go past it.
+    void ReachesOf(std::span<const PlacedObstacle> run, std::vector<Span>& into) const;
+    // Advances `sweep` over `run` (whose ReachesOf are `reaches`) until its pivot z reaches
+    // `until`; false when no lateral position is left on the way (the sweep then stops where
+    // that happened).
+    bool Advance(Sweep& sweep, std::span<const PlacedObstacle> run, std::span<const Span> reaches, float until,
+                 Keep keep = {0, nullptr}) const;
     // Where `o` closes the road for the truck's pivot at `time`: the open stretch between.
     Span Closed(const PlacedObstacle& o, float time) const;
     // Takes the steps of `sweep` past `alone`, the only obstacle in reach, while the reachable
@@ -152,7 +157,7 @@ private:
     // The sizes let FollowAlone's shape hold from step to step: a saw moves less than the
     // reachable positions spread in one step, and a closed stretch is wider than two spreads.
     bool sawFollowable = false, wallFollowable = false;
-    mutable std::vector<Span> spare, reaches, before;  // reused by every sweep
+    mutable std::vector<Span> spare, before;  // reused by every sweep
     mutable std::vector<std::size_t> touchingNow;
 };
 
