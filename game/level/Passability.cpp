@@ -347,7 +347,15 @@ bool Passability::FollowAlone(Sweep& sweep, const PlacedObstacle& alone, float n
     if (!hasRight) outerRight = bound;
     const float zStep = sweep.speed * kTimeStep, zStop = std::min(until, nextReach);
     float lastTime = sweep.time;
+    // An outer end sure to reach the road bound within the steps taken is put there at once:
+    // each step moves it by the spread less at most one rounding of a sum within twice the bound.
+    const double leastSpread = spread - 2.0 * bound * std::numeric_limits<float>::epsilon();
     const auto spreadEnds = [&](long steps) {
+        if (steps > 4) {
+            const double travelled = steps * leastSpread;
+            if (outerLeft - travelled < -bound - kSlack) outerLeft = -bound;
+            if (outerRight + travelled > bound + kSlack) outerRight = bound;
+        }
         for (long i = 0; i < steps && outerLeft != -bound; ++i) outerLeft = std::max(outerLeft - spread, -bound);
         for (long i = 0; i < steps && outerRight != bound; ++i) outerRight = std::min(outerRight + spread, bound);
         for (long i = 0; i < steps && leftFree; ++i) {
