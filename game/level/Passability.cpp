@@ -96,6 +96,7 @@ Passability::Passability(TruckReach truck, engine::Vec3 wallSize, engine::Vec3 s
     const double half = HalfWidth(PlacedObstacle{PlacedObstacle::Kind::Saw});
     sawFollowable = sawAmplitude >= 0 && spread > motion + kSlack && half > spread + motion + 2 * kSlack &&
                     sawAmplitude - half + spread + kSlack < reach.lateralBound;
+    if (sawAmplitude > 0) sawStepsPerUnit = 1 / (sawAmplitude * kClockStep);
     wallFollowable = spread > 0 && HalfWidth(PlacedObstacle{PlacedObstacle::Kind::Wall}) > spread + kSlack;
 }
 
@@ -380,10 +381,11 @@ bool Passability::FollowAlone(Sweep& sweep, const PlacedObstacle& alone, float n
         const double room = std::min(hasLeft ? bounds->leftMost - outerLeft : kEvery,
                                      hasRight ? outerRight - bounds->rightMost : kEvery);
         if (!(room > 0)) return 0;
-        const double perStep = wall ? 0 : sawAmplitude * kClockStep;
-        if (perStep == 0) return kEvery;
+        if (wall || sawAmplitude == 0) return kEvery;
+        // Products by reciprocals rather than quotients: the bound on the motion has far more
+        // margin than their rounding takes away.
         const double clock = std::max(sweep.time, sweep.time + alone.timeOffset);
-        return static_cast<long>(std::min({room / perStep, (kClockLimit - clock) / kClockStep, 1e9})) + 1;
+        return static_cast<long>(std::min({room * sawStepsPerUnit, (kClockLimit - clock) * (1 / kClockStep), 1e9})) + 1;
     };
     long covered = 0;
     Repeats along, clock;  // still true for `count` more additions
@@ -392,7 +394,7 @@ bool Passability::FollowAlone(Sweep& sweep, const PlacedObstacle& alone, float n
         if (covered == 0) covered = stepsKept();
         if (covered <= 0) break;
         long steps = 1;
-        if ((segmentEnd - sweep.z) / zStep > 2) {
+        if (segmentEnd - sweep.z > 2.0 * zStep) {
             if (along.count < 2) along = RepeatedAdditionKept(sweep.z, zStep);
             if (clock.count < 2) clock = RepeatedAddition(sweep.time, kTimeStep);
             if (along.count > 1 && clock.count > 1) {

@@ -157,6 +157,7 @@ private:
     // The sizes let FollowAlone's shape hold from step to step: a saw moves less than the
     // reachable positions spread in one step, and a closed stretch is wider than two spreads.
     bool sawFollowable = false, wallFollowable = false;
+    double sawStepsPerUnit = 0;  // the fewest steps a saw takes to move one unit across
     mutable std::vector<Span> spare, before;  // reused by every sweep
     mutable std::vector<std::size_t> touchingNow;
 };
