@@ -86,6 +86,17 @@ Repeats RepeatedAdditionKept(float x, float step) {
 
 }  // namespace
 
+// Element by element into the room the list already has: a sweep holds a stretch or two, for
+// which a general copy costs more than the copying itself. Its list keeps its room.
+void Passability::CopySweep(const Sweep& from, Sweep& into) {
+    into.phase = from.phase;
+    into.speed = from.speed;
+    into.z = from.z;
+    into.time = from.time;
+    into.reachable.clear();
+    for (const Span& s : from.reachable) into.reachable.push_back(s);
+}
+
 Passability::Passability(TruckReach truck, engine::Vec3 wallSize, engine::Vec3 sawSize, float sawAmplitude)
     : reach(truck), wallHalf(wallSize * 0.5f), sawHalf(sawSize * 0.5f), sawAmplitude(sawAmplitude) {
     spare.reserve(kSpansRoom);
@@ -208,7 +219,7 @@ bool Passability::Advance(Sweep& sweep, std::span<const PlacedObstacle> run, std
     touchingNow.clear();
     while (sweep.z < until) {
         if (keep.into && sweep.z >= keep.from) {
-            *keep.into = sweep;  // assigned, so its list keeps its room
+            CopySweep(sweep, *keep.into);
             keep.into = nullptr;
         }
         const float z = sweep.z;
@@ -275,7 +286,7 @@ bool Passability::Advance(Sweep& sweep, std::span<const PlacedObstacle> run, std
             }
         }
     }
-    if (keep.into) *keep.into = sweep;  // stopped short of it: nothing was left ahead
+    if (keep.into) CopySweep(sweep, *keep.into);  // stopped short of it: nothing was left ahead
     return true;
 }
 
@@ -488,9 +499,9 @@ bool Passability::GrowingRun::TryAppend(const PlacedObstacle& next) {
             sweep.time = walls.time + sweep.phase;
             sweep.reachable.assign(walls.reachable.begin(), walls.reachable.end());
         } else if (endsKept && ends[i].z <= from) {
-            sweep = ends[i];  // assigned, so its list keeps its room
+            CopySweep(ends[i], sweep);
         } else {
-            sweep = sweeps[i];
+            CopySweep(sweeps[i], sweep);
         }
         clear = passability->Advance(sweep, ahead, aheadReach, std::numeric_limits<float>::max(), {from, &trial[i]});
         if (!clear) lastBlocked = i;

@@ -118,6 +118,7 @@ private:
     // Makes the first SweepsFor(moving) of `sweeps` those a run starts with at the pivot z
     // `from`, growing the list if it is shorter; returns how many.
     std::size_t StartSweeps(float from, bool moving, std::vector<Sweep>& sweeps) const;
+    static void CopySweep(const Sweep& from, Sweep& into);
     // Where an advancing sweep leaves a copy of itself: as it was when its pivot z first reached
     // `from`, exactly as if it had been advanced only that far.
     struct Keep {
