@@ -1,8 +1,12 @@
 #include "game/level/Passability.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <numbers>
 
 namespace game {
 namespace {
@@ -17,13 +21,94 @@ constexpr int kPhaseSamples = 48;
 constexpr float kSpeedStep = 0.5f;
 constexpr float kTwoPi = 6.2831853f;
 
+// Where a saw stands is read from a sine table whenever the decision it feeds is clear by more
+// than kSlack either way; only a close call, and the last step of each stretch followed, take
+// the exact sine. The table's own error is below 2e-6 and float rounding adds less than 1e-6.
+constexpr int kSineCells = 2048;
+constexpr double kSlack = 1e-3;
+// The saw's clock moves by at most one step plus the rounding of two sums between two steps,
+// so long as it reads below kClockLimit (where a float's spacing is 4.9e-4).
+constexpr double kClockStep = 0.011;
+constexpr double kClockLimit = 4096;
+
+double SineNear(float angle) {
+    static const std::array<double, kSineCells + 1> table = [] {
+        std::array<double, kSineCells + 1> values{};
+        for (int i = 0; i <= kSineCells; ++i) values[i] = std::sin(2 * std::numbers::pi * i / kSineCells);
+        return values;
+    }();
+    const double cells = angle * (kSineCells / (2 * std::numbers::pi));
+    const int whole = static_cast<int>(cells);
+    const double part = cells - whole;
+    const int cell = whole & (kSineCells - 1);
+    return table[cell] + part * (table[cell + 1] - table[cell]);
+}
+
+// A float sum grown by the same step again and again, as a loop of additions makes it: within
+// one binade every addition rounds to the same amount (a tie rounds to even, after which the
+// amount repeats too), so a run of them is one multiplication. `count` additions from `x` are
+// sure to stay in the binade; 0 where they must be taken one by one.
+struct Repeats {
+    float amount = 0;
+    long count = 0;
+};
+
+Repeats RepeatedAddition(float x, float step) {
+    if (!(step > 0 && x > 4 * step && x < std::numeric_limits<float>::max() / 4)) return {};
+    const auto exponent = std::bit_cast<std::uint32_t>(x) & 0x7F800000u;
+    if (exponent < (25u << 23)) return {};  // too small for a normal unit
+    const float top = std::bit_cast<float>(exponent + (1u << 23));
+    const float unit = std::bit_cast<float>(exponent - (23u << 23));
+    const float once = x + step, twice = once + step;
+    const float amount = once - x;
+    if (!(amount > 0) || twice - once != amount) return {};  // a step lost in rounding is left to the loop
+    // Each addition starts at most amount + 2 units below the top, so its exact sum rounds
+    // among this binade's floats.
+    const double room = (static_cast<double>(top) - amount - 2.0 * unit - x) / amount;
+    if (!(room >= 2)) return {};
+    return {amount, static_cast<long>(std::min(room, 1e9)) - 1};
+}
+
+// The sweeps of one speed go along the same pivot z whatever their phase, so they ask for the
+// same runs of additions one after another: the latest answers are kept by where they start.
+Repeats RepeatedAdditionKept(float x, float step) {
+    struct Kept {
+        float x = -1, step = 0;
+        Repeats repeats;
+    };
+    constexpr std::uint32_t kKept = 256;
+    thread_local std::array<Kept, kKept> kept{};
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(x);
+    Kept& slot = kept[(bits ^ (bits >> 11)) & (kKept - 1)];
+    if (slot.x != x || slot.step != step) slot = {x, step, RepeatedAddition(x, step)};
+    return slot.repeats;
+}
+
 }  // namespace
+
+// Element by element into the room the list already has: a sweep holds a stretch or two, for
+// which a general copy costs more than the copying itself. Its list keeps its room.
+void Passability::CopySweep(const Sweep& from, Sweep& into) {
+    into.phase = from.phase;
+    into.speed = from.speed;
+    into.z = from.z;
+    into.time = from.time;
+    into.reachable.clear();
+    for (const Span& s : from.reachable) into.reachable.push_back(s);
+}
 
 Passability::Passability(TruckReach truck, engine::Vec3 wallSize, engine::Vec3 sawSize, float sawAmplitude)
     : reach(truck), wallHalf(wallSize * 0.5f), sawHalf(sawSize * 0.5f), sawAmplitude(sawAmplitude) {
     spare.reserve(kSpansRoom);
-    reaches.reserve(kAheadRoom);
+    before.reserve(kSpansRoom);
     touchingNow.reserve(kAheadRoom);
+    const double spread = reach.maxStrafe * kTimeStep;
+    const double motion = sawAmplitude * kClockStep + 2 * kSlack;
+    const double half = HalfWidth(PlacedObstacle{PlacedObstacle::Kind::Saw});
+    sawFollowable = sawAmplitude >= 0 && spread > motion + kSlack && half > spread + motion + 2 * kSlack &&
+                    sawAmplitude - half + spread + kSlack < reach.lateralBound;
+    if (sawAmplitude > 0) sawStepsPerUnit = 1 / (sawAmplitude * kClockStep);
+    wallFollowable = spread > 0 && HalfWidth(PlacedObstacle{PlacedObstacle::Kind::Wall}) > spread + kSlack;
 }
 
 float Passability::HalfWidth(const PlacedObstacle& o) const {
@@ -39,6 +124,17 @@ float Passability::HalfDepth(const PlacedObstacle& o) const {
 float Passability::CentreX(const PlacedObstacle& o, float time) const {
     if (o.kind == PlacedObstacle::Kind::Wall) return o.x;
     return sawAmplitude * std::sin(time + o.timeOffset);
+}
+
+Passability Passability::StepByStep() const {
+    Passability plain = *this;
+    plain.sawFollowable = plain.wallFollowable = false;
+    return plain;
+}
+
+Passability::Span Passability::Closed(const PlacedObstacle& o, float time) const {
+    const float centre = CentreX(o, time), half = HalfWidth(o);
+    return {centre - half, centre + half};
 }
 
 std::pair<float, float> Passability::ReachAlongRoad(const PlacedObstacle& o) const {
@@ -97,24 +193,35 @@ std::optional<Blockage> Passability::FindBlockage(std::span<const PlacedObstacle
     for (const PlacedObstacle& o : run) from = std::min(from, ReachAlongRoad(o).first);
     std::vector<Sweep> sweeps;
     StartSweeps(from, moving, sweeps);
+    std::vector<Span> along;
+    ReachesOf(run, along);
     for (Sweep& sweep : sweeps)
-        if (!Advance(sweep, run, std::numeric_limits<float>::max())) return Blockage{sweep.phase, sweep.speed, sweep.z};
+        if (!Advance(sweep, run, along, std::numeric_limits<float>::max()))
+            return Blockage{sweep.phase, sweep.speed, sweep.z};
     return std::nullopt;
 }
 
-bool Passability::Advance(Sweep& sweep, std::span<const PlacedObstacle> run, float until) const {
-    const float bound = reach.lateralBound;
-    reaches.clear();
+void Passability::ReachesOf(std::span<const PlacedObstacle> run, std::vector<Span>& into) const {
+    into.clear();
     for (const PlacedObstacle& o : run) {
         const auto [from, to] = ReachAlongRoad(o);
-        reaches.push_back({from, to});
+        into.push_back({from, to});
     }
+}
+
+bool Passability::Advance(Sweep& sweep, std::span<const PlacedObstacle> run, std::span<const Span> reaches, float until,
+                          Keep keep) const {
+    const float bound = reach.lateralBound;
     constexpr float kNowhere = std::numeric_limits<float>::max();
     // Which obstacles the body touches, and where the next reach begins, change only where the
     // pivot passes the beginning or the end of a reach: they are looked up again only there.
     float nextReach = kNowhere, leaving = -kNowhere;
     touchingNow.clear();
     while (sweep.z < until) {
+        if (keep.into && sweep.z >= keep.from) {
+            CopySweep(sweep, *keep.into);
+            keep.into = nullptr;
+        }
         const float z = sweep.z;
         if (!(z < nextReach && z <= leaving)) {
             nextReach = kNowhere;
@@ -131,13 +238,20 @@ bool Passability::Advance(Sweep& sweep, std::span<const PlacedObstacle> run, flo
             }
         }
         const bool touching = !touchingNow.empty();
+        if (touchingNow.size() == 1 && FollowAlone(sweep, run[touchingNow[0]], nextReach, leaving, until)) continue;
+        // Walls stand still: once a step leaves the reachable positions as they were, every
+        // further step among the same walls does too.
+        const bool wallsOnly = touching && std::none_of(touchingNow.begin(), touchingNow.end(), [&](std::size_t i) {
+            return run[i].kind == PlacedObstacle::Kind::Saw;
+        });
+        if (wallsOnly) before.assign(sweep.reachable.begin(), sweep.reachable.end());
         for (const std::size_t i : touchingNow) {
             // The open stretch of pivot x whose body would overlap the obstacle's.
-            const float centre = CentreX(run[i], sweep.time), half = HalfWidth(run[i]);
+            const Span closed = Closed(run[i], sweep.time);
             spare.clear();
             for (const Span& s : sweep.reachable) {
-                if (s.from < centre - half) spare.push_back({s.from, std::min(s.to, centre - half)});
-                if (s.to > centre + half) spare.push_back({std::max(s.from, centre + half), s.to});
+                if (s.from < closed.from) spare.push_back({s.from, std::min(s.to, closed.from)});
+                if (s.to > closed.to) spare.push_back({std::max(s.from, closed.to), s.to});
             }
             sweep.reachable.swap(spare);
         }
@@ -164,13 +278,173 @@ bool Passability::Advance(Sweep& sweep, std::span<const PlacedObstacle> run, flo
                 spare.push_back(grown);
         }
         sweep.reachable.swap(spare);
+        if (wallsOnly && std::equal(before.begin(), before.end(), sweep.reachable.begin(), sweep.reachable.end(),
+                                    [](const Span& a, const Span& b) { return a.from == b.from && a.to == b.to; })) {
+            while (sweep.z < until && sweep.z < nextReach && sweep.z <= leaving) {
+                sweep.z += sweep.speed * kTimeStep;
+                sweep.time += kTimeStep;
+            }
+        }
     }
+    if (keep.into) CopySweep(sweep, *keep.into);  // stopped short of it: nothing was left ahead
+    return true;
+}
+
+bool Passability::FollowAlone(Sweep& sweep, const PlacedObstacle& alone, float nextReach, float leaving,
+                              float until) const {
+    const bool wall = alone.kind == PlacedObstacle::Kind::Wall;
+    if (!(wall ? wallFollowable : sawFollowable) || sweep.reachable.empty() || sweep.reachable.size() > 2) return false;
+    const float bound = reach.lateralBound, half = HalfWidth(alone);
+    const float spread = reach.maxStrafe * kTimeStep;
+    struct Bounds {
+        double leftMost, leftLeast, rightLeast, rightMost;  // of the closed stretch's two ends
+    };
+    // Where the closed stretch's ends can be at `time`: a wall's exactly, a saw's from the table,
+    // or nowhere where its clock reads too far out for the bound on its motion.
+    const auto closedBounds = [&](float time) -> std::optional<Bounds> {
+        if (wall) {
+            const Span closed = Closed(alone, time);
+            return Bounds{closed.from, closed.from, closed.to, closed.to};
+        }
+        const float angle = time + alone.timeOffset;
+        if (!(time >= 0 && angle >= 0 && time < kClockLimit && angle < kClockLimit)) return std::nullopt;
+        const double centre = sawAmplitude * SineNear(angle);
+        return Bounds{centre - kSlack - half, centre + kSlack - half, centre - kSlack + half, centre + kSlack + half};
+    };
+    // The first step: each stretch keeps its part left of the obstacle with that part's right
+    // end pressed against it, and its part right of it likewise, or loses it; the outer ends are
+    // exact and spread on as usual. Anything closer than the bounds tell is left to the exact step.
+    const std::optional<Bounds> now = closedBounds(sweep.time);
+    if (!now) return false;
+    const auto [leftMost, leftLeast, rightLeast, rightMost] = *now;
+    bool hasLeft = false, hasRight = false;
+    float outerLeft = 0, outerRight = 0;
+    // Beside a wall a part may not reach it yet: its inner end spreads freely until it does,
+    // and is pressed against it from then on.
+    bool leftFree = false, rightFree = false;
+    float innerLeft = 0, innerRight = 0;
+    for (const Span& s : sweep.reachable) {
+        bool left = false, right = false;
+        if (s.from < leftMost)
+            left = true;
+        else if (!(s.from > leftLeast))
+            return false;
+        if (s.to > rightMost)
+            right = true;
+        else if (!(s.to < rightLeast))
+            return false;
+        if (left) {
+            if (hasLeft || hasRight) return false;
+            if (!(s.to > leftLeast)) {
+                if (!wall || right || !(s.to < leftMost)) return false;
+                leftFree = true;
+                innerLeft = s.to;
+            }
+            hasLeft = true;
+            outerLeft = s.from;
+        }
+        if (right) {
+            if (hasRight) return false;
+            if (!(s.from < rightLeast)) {
+                if (!wall || left || !(s.from > rightMost)) return false;
+                rightFree = true;
+                innerRight = s.from;
+            }
+            hasRight = true;
+            outerRight = s.to;
+        }
+    }
+    if (!hasLeft && !hasRight) return false;  // closed here: the exact step says so
+    if (!hasLeft) outerLeft = -bound;  // unread: as far as it would spread
+    if (!hasRight) outerRight = bound;
+    const float zStep = sweep.speed * kTimeStep, zStop = std::min(until, nextReach);
+    float lastTime = sweep.time;
+    // An outer end sure to reach the road bound within the steps taken is put there at once:
+    // each step moves it by the spread less at most one rounding of a sum within twice the bound.
+    const double leastSpread = spread - 2.0 * bound * std::numeric_limits<float>::epsilon();
+    const auto spreadEnds = [&](long steps) {
+        if (steps > 4) {
+            const double travelled = steps * leastSpread;
+            if (outerLeft - travelled < -bound - kSlack) outerLeft = -bound;
+            if (outerRight + travelled > bound + kSlack) outerRight = bound;
+        }
+        for (long i = 0; i < steps && outerLeft != -bound; ++i) outerLeft = std::max(outerLeft - spread, -bound);
+        for (long i = 0; i < steps && outerRight != bound; ++i) outerRight = std::min(outerRight + spread, bound);
+        for (long i = 0; i < steps && leftFree; ++i) {
+            leftFree = innerLeft < leftMost;
+            if (leftFree) innerLeft = std::min(innerLeft + spread, bound);
+        }
+        for (long i = 0; i < steps && rightFree; ++i) {
+            rightFree = innerRight > rightMost;
+            if (rightFree) innerRight = std::max(innerRight - spread, -bound);
+        }
+    };
+    spreadEnds(1);
+    sweep.z += zStep;
+    sweep.time += kTimeStep;
+    // Later steps keep the shape while each kept part stays open: its outer end only moves
+    // outwards, so how near the obstacle is to closing a part now, against how fast it can
+    // move, tells for how many steps it stays open (a wall's for all of them).
+    constexpr long kEvery = std::numeric_limits<long>::max();
+    const auto stepsKept = [&]() -> long {
+        const std::optional<Bounds> bounds = closedBounds(sweep.time);
+        if (!bounds) return 0;
+        const double room = std::min(hasLeft ? bounds->leftMost - outerLeft : kEvery,
+                                     hasRight ? outerRight - bounds->rightMost : kEvery);
+        if (!(room > 0)) return 0;
+        if (wall || sawAmplitude == 0) return kEvery;
+        // Products by reciprocals rather than quotients: the bound on the motion has far more
+        // margin than their rounding takes away.
+        const double clock = std::max(sweep.time, sweep.time + alone.timeOffset);
+        return static_cast<long>(std::min({room * sawStepsPerUnit, (kClockLimit - clock) * (1 / kClockStep), 1e9})) + 1;
+    };
+    long covered = 0;
+    Repeats along, clock;  // still true for `count` more additions
+    const double segmentEnd = std::min<double>(zStop, leaving);
+    while (sweep.z < zStop && sweep.z <= leaving) {
+        if (covered == 0) covered = stepsKept();
+        if (covered <= 0) break;
+        long steps = 1;
+        if (segmentEnd - sweep.z > 2.0 * zStep) {
+            if (along.count < 2) along = RepeatedAdditionKept(sweep.z, zStep);
+            if (clock.count < 2) clock = RepeatedAddition(sweep.time, kTimeStep);
+            if (along.count > 1 && clock.count > 1) {
+                // Up to the segment's end: the last step taken starts where the segment still holds.
+                const double toEnd = std::ceil((segmentEnd - sweep.z) / along.amount);
+                steps = std::min({covered, along.count, clock.count, static_cast<long>(std::max(toEnd, 1.0))});
+                const auto holds = [&](long taken) {
+                    const float z = sweep.z + static_cast<float>(taken) * along.amount;
+                    return z < zStop && z <= leaving;
+                };
+                while (steps > 1 && !holds(steps - 1)) --steps;
+            }
+        }
+        if (steps == 1) {
+            along = clock = {};
+            lastTime = sweep.time;
+            sweep.z += zStep;
+            sweep.time += kTimeStep;
+        } else {
+            along.count -= steps;
+            clock.count -= steps;
+            lastTime = sweep.time + static_cast<float>(steps - 1) * clock.amount;
+            sweep.z += static_cast<float>(steps) * along.amount;
+            sweep.time += static_cast<float>(steps) * clock.amount;
+        }
+        spreadEnds(steps);
+        covered -= steps;
+    }
+    const Span closed = Closed(alone, lastTime);
+    sweep.reachable.clear();
+    if (hasLeft) sweep.reachable.push_back({outerLeft, leftFree ? innerLeft : std::min(closed.from + spread, bound)});
+    if (hasRight) sweep.reachable.push_back({rightFree ? innerRight : std::max(closed.to - spread, -bound), outerRight});
     return true;
 }
 
 Passability::GrowingRun::GrowingRun(const Passability& passability) : passability(&passability) {
     // All the room a run needs, made once: obstacles are checked while the level is played.
     ahead.reserve(kAheadRoom);
+    aheadReach.reserve(kAheadRoom);
     const std::size_t most = passability.SweepsFor(true);
     for (std::vector<Sweep>* list : {&sweeps, &trial, &ends, &trialEnds}) {
         list->resize(most);
@@ -208,13 +482,15 @@ bool Passability::GrowingRun::TryAppend(const PlacedObstacle& next) {
         trialEnds.resize(trialCount);
     }
     ahead.push_back(next);
+    passability->ReachesOf(ahead, aheadReach);
     // Any one sweep left without a way through decides, so the one that decided last goes
     // first: an obstacle moved on a step is mostly closed off by the same arrival again, and
     // each trial sweep is made only when its turn comes.
     bool clear = true;
     for (std::size_t k = 0; k < trialCount && clear; ++k) {
         const std::size_t i = (lastBlocked + k) % trialCount;
-        Sweep& sweep = trial[i];
+        // Checked to the end of the run, and kept where the new obstacle's reach begins.
+        Sweep& sweep = trialEnds[i];
         if (widening) {
             const Sweep& walls = sweeps[i / kPhaseSamples];
             sweep.phase = kTwoPi * static_cast<float>(i % kPhaseSamples) / kPhaseSamples;
@@ -223,17 +499,11 @@ bool Passability::GrowingRun::TryAppend(const PlacedObstacle& next) {
             sweep.time = walls.time + sweep.phase;
             sweep.reachable.assign(walls.reachable.begin(), walls.reachable.end());
         } else if (endsKept && ends[i].z <= from) {
-            sweep = ends[i];  // assigned, so its list keeps its room
+            CopySweep(ends[i], sweep);
         } else {
-            sweep = sweeps[i];
+            CopySweep(sweeps[i], sweep);
         }
-        // Kept where the new obstacle's reach begins, then checked to the end of the run.
-        clear = passability->Advance(sweep, ahead, from);
-        if (clear) {
-            Sweep& end = trialEnds[i];
-            end = sweep;
-            clear = passability->Advance(end, ahead, std::numeric_limits<float>::max());
-        }
+        clear = passability->Advance(sweep, ahead, aheadReach, std::numeric_limits<float>::max(), {from, &trial[i]});
         if (!clear) lastBlocked = i;
     }
     if (!clear) {

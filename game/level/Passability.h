@@ -64,6 +64,9 @@ public:
     std::pair<float, float> ReachAlongRoad(const PlacedObstacle& obstacle) const;
 
     const TruckReach& truck() const { return reach; }
+    // The same check taking every step of every sweep one by one: the reference the quicker
+    // following of a lone obstacle is held to.
+    Passability StepByStep() const;
 
     struct Span {
         float from, to;
@@ -94,6 +97,7 @@ public:
     private:
         const Passability* passability;
         std::vector<PlacedObstacle> ahead;  // the run's obstacles not yet behind every sweep
+        std::vector<Span> aheadReach;       // their reaches along the road
         // Stopped where the last obstacle's reach begins; the first sweepCount are the run's.
         // Every list keeps room for a run with saws, so no sweep's own list is ever let go.
         std::vector<Sweep> sweeps, trial;
@@ -114,9 +118,30 @@ private:
     // Makes the first SweepsFor(moving) of `sweeps` those a run starts with at the pivot z
     // `from`, growing the list if it is shorter; returns how many.
     std::size_t StartSweeps(float from, bool moving, std::vector<Sweep>& sweeps) const;
-    // Advances `sweep` over `run` until its pivot z reaches `until`; false when no lateral
-    // position is left on the way (the sweep then stops where that happened).
-    bool Advance(Sweep& sweep, std::span<const PlacedObstacle> run, float until) const;
+    static void CopySweep(const Sweep& from, Sweep& into);
+    // Where an advancing sweep leaves a copy of itself: as it was when its pivot z first reached
+    // `from`, exactly as if it had been advanced only that far.
+    struct Keep {
+        float from;
+        Sweep* into;
+    };
+    // The ReachAlongRoad of each of `run`, looked up once for all the sweeps that go past it.
+    void ReachesOf(std::span<const PlacedObstacle> run, std::vector<Span>& into) const;
+    // Advances `sweep` over `run` (whose ReachesOf are `reaches`) until its pivot z reaches
+    // `until`; false when no lateral position is left on the way (the sweep then stops where
+    // that happened).
+    bool Advance(Sweep& sweep, std::span<const PlacedObstacle> run, std::span<const Span> reaches, float until,
+                 Keep keep = {0, nullptr}) const;
+    // Where `o` closes the road for the truck's pivot at `time`: the open stretch between.
+    Span Closed(const PlacedObstacle& o, float time) const;
+    // Takes the steps of `sweep` past `alone`, the only obstacle in reach, while the reachable
+    // positions keep one shape: a stretch on either side of it, each with its inner end pressed
+    // against the obstacle and its outer end spreading. Each inner end is then where the
+    // obstacle stood a step ago plus the spread, so a saw's exact place is needed only at the
+    // last of those steps; the steps between are decided on bounds of where it can be. Stops
+    // short of the segment's end (z past `leaving` or at `nextReach`) and of `until`; false when
+    // not one step could be taken that way (the sweep is then as it was).
+    bool FollowAlone(Sweep& sweep, const PlacedObstacle& alone, float nextReach, float leaving, float until) const;
     float HalfWidth(const PlacedObstacle& o) const;
     float HalfDepth(const PlacedObstacle& o) const;
     float CentreX(const PlacedObstacle& o, float time) const;
@@ -130,7 +155,11 @@ private:
     TruckReach reach;
     engine::Vec3 wallHalf, sawHalf;
     float sawAmplitude;
-    mutable std::vector<Span> spare, reaches;  // reused by every sweep
+    // The sizes let FollowAlone's shape hold from step to step: a saw moves less than the
+    // reachable positions spread in one step, and a closed stretch is wider than two spreads.
+    bool sawFollowable = false, wallFollowable = false;
+    double sawStepsPerUnit = 0;  // the fewest steps a saw takes to move one unit across
+    mutable std::vector<Span> spare, before;  // reused by every sweep
     mutable std::vector<std::size_t> touchingNow;
 };
 

@@ -136,6 +136,60 @@ TEST(Passability, AGrowingRunDecidesAsTheWholeRunDoes) {
     EXPECT_GT(refused, 10) << "the sequences close the road often enough to compare refusals";
 }
 
+// Following a lone wall or saw takes many steps at once on bounds of where it stands; it must
+// find exactly what taking every step finds, to the arrival, speed and z that close a run. Runs
+// grown as the builder grows them (each obstacle pushed on until a way is left), so that sweeps
+// pass close by: walls from the centre to past the road's edge (where a part beside a wall
+// spreads before it reaches it), saws at whole and fractional phases, and the saws' clock
+// crossing several float binades. Each run is compared as built and with its last pushed
+// obstacle one push back, where it closes the road.
+TEST(Passability, FollowingALoneObstacleFindsWhatEveryStepFinds) {
+    LevelScene authored;
+    const game::Passability& authoredReach = *authored.level().passability;
+    const game::Passability wide = WideWalls();
+    int blocked = 0, clear = 0;
+    for (const game::Passability* passability : {&authoredReach, &wide}) {
+        const game::Passability plain = passability->StepByStep();
+        const auto sameAsPlain = [&](const std::vector<PlacedObstacle>& run) {
+            const std::optional<game::Blockage> followed = passability->FindBlockage(run), stepped = plain.FindBlockage(run);
+            ASSERT_EQ(followed.has_value(), stepped.has_value());
+            ++(followed ? blocked : clear);
+            if (!followed) return;
+            EXPECT_EQ(followed->phase, stepped->phase);
+            EXPECT_EQ(followed->speed, stepped->speed);
+            EXPECT_EQ(followed->z, stepped->z);
+        };
+        for (std::uint32_t sequence = 0; sequence < 8; ++sequence) {
+            SCOPED_TRACE("sequence " + std::to_string(sequence));
+            std::uint32_t state = 777u + 104729u * sequence;
+            const auto draw = [&](std::uint32_t n) {
+                state = state * 1664525u + 1013904223u;
+                return static_cast<int>((state >> 16) % n);
+            };
+            std::vector<PlacedObstacle> run;
+            std::optional<std::size_t> lastPushed;
+            float z = 100;
+            for (int i = 0; i < 5; ++i) {
+                z += static_cast<float>(2 + draw(4));
+                const float x = 0.3f * static_cast<float>(draw(10)) * (draw(2) ? 1.0f : -1.0f);
+                run.push_back(draw(2) ? SawAt(z, 0.37f * static_cast<float>(draw(17))) : WallAt(x, z));
+                while (passability->FindBlockage(run)) {
+                    run.back().z += game::Level::kClearanceStep;
+                    lastPushed = run.size() - 1;
+                }
+                z = run.back().z;
+            }
+            sameAsPlain(run);
+            if (!lastPushed) continue;
+            run.resize(*lastPushed + 1);
+            run.back().z -= game::Level::kClearanceStep;
+            sameAsPlain(run);
+        }
+    }
+    EXPECT_GT(blocked, 6) << "runs that close the road, where the exact z of closing shows a difference";
+    EXPECT_GT(clear, 6) << "runs left open, where every sweep is followed to the end";
+}
+
 // The closing shapes, built by the level builder: each obstacle that would close the road is
 // moved on by the least whole number of clearance steps that leaves a way through, and only
 // then; the sequence, the sides and every random draw stay as they were.
