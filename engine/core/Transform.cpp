@@ -165,11 +165,11 @@ void TransformWatcher::Unwatch() {
         *link = nextWatcher_;
         break;
     }
-    if (listed_) std::replace(queue_->begin(), queue_->end(), this, static_cast<TransformWatcher*>(nullptr));
+    if (listed()) (*queue_)[listedAt_] = nullptr;
     watched_ = nullptr;
     nextWatcher_ = nullptr;
     queue_ = nullptr;
-    listed_ = false;
+    listedAt_ = kNotListed;
 }
 
 }  // namespace engine

@@ -69,6 +69,16 @@ DrawList::DrawList() {
     mergedShadowIndices.reserve(kMergedRoomIndices);
     mergedMeshes.reserve(64);
     mergedGroups.reserve(8);  // texture and shading pairs
+    instances.reserve(kRoomInstances);
+    scratch.reserve(kRoomInstances);
+    items.reserve(kRoomItems);
+    for (std::vector<Batch>* batches : {&opaque, &shadowCasters, &decals, &text, &textOnTop, &transparent})
+        batches->reserve(kRoomBatches);
+    glyphs.reserve(64);
+    order.reserve(kRoomParticles);
+    world.reserve(kRoomParticles);
+    sorted.reserve(kRoomBatches);
+    seeThroughDraws.reserve(kRoomBatches);
 }
 
 void DrawList::Build(const RenderList& list, const Camera& camera, float aspect, int heightPixels,

@@ -76,6 +76,13 @@ public:
     // of such meshes' triangles (a bevelled box has four indices a vertex) in each index list.
     static constexpr std::size_t kMergedRoomVertices = 4 * kMergedMaxVertices;
     static constexpr std::size_t kMergedRoomIndices = 5 * kMergedRoomVertices;
+    // Room for the other per-frame lists, taken up front for the same reason: about one and a
+    // half times the busiest frame of every prebuilt level with colour symbols on (2096 instances,
+    // 752 opaque items, 160 particles of one system, 9 see-through draws).
+    static constexpr std::size_t kRoomInstances = 3072;
+    static constexpr std::size_t kRoomItems = 1152;
+    static constexpr std::size_t kRoomParticles = 256;
+    static constexpr std::size_t kRoomBatches = 32;
     // Distant stand-ins cost a draw of their own: taken only where they spare this many triangles.
     static constexpr std::size_t kStandInMinSavedTriangles = 4096;
 

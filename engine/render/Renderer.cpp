@@ -84,6 +84,11 @@ std::unique_ptr<Renderer> Renderer::Create(FontSet& fonts, std::u32string_view c
     r->shadowMap = std::make_unique<ShadowMap>();
     r->drawList = std::make_unique<DrawList>();
     r->frameList = std::make_unique<RenderList>();
+    // The busiest frame of play gathers about 1350 mesh renderers: room for it up front.
+    r->frameList->meshes.reserve(2048);
+    r->frameList->particles.reserve(64);
+    r->frameList->sprites.reserve(64);
+    r->frameList->labels.reserve(64);
     r->quad = MeshShapes::Quad(1, 1);
     r->white = std::make_unique<Texture>(1, 1, Color::White());
     r->particleDot = MakeParticleDot();

@@ -74,14 +74,29 @@ TEST(TransformWatcher, ListsEachChangeOfTheWorldPoseOnce) {
     }
 }
 
+// Only its own entry goes: a watcher listed before it, and the one listed again in a later
+// queue, keep theirs.
 TEST(TransformWatcher, AWatcherThatStopsLeavesItsQueue) {
     Chain c;
+    Mirror other;
+    other.Watch(c.middle.transform(), c.queue);
     c.mirror.Watch(c.leaf.transform(), c.queue);
-    c.leaf.transform().SetLocalPosition({1, 0, 0});
-    ASSERT_EQ(c.queue.size(), 1u);
+    c.leaf.transform().localToWorld();
+    c.middle.transform().SetLocalPosition({1, 0, 0});
+    ASSERT_EQ(c.queue.size(), 2u);
     c.mirror.Unwatch();
-    EXPECT_EQ(c.queue[0], nullptr);
+    EXPECT_EQ(c.queue[0], &other);
+    EXPECT_EQ(c.queue[1], nullptr);
     EXPECT_FALSE(c.mirror.listed());
+    EXPECT_EQ(c.Take(), 1);
+
+    c.mirror.Watch(c.leaf.transform(), c.queue);
     c.leaf.transform().SetLocalPosition({2, 0, 0});
-    EXPECT_EQ(c.Take(), 0);
+    c.middle.transform().SetLocalPosition({2, 0, 0});
+    ASSERT_EQ(c.queue.size(), 2u);
+    other.Unwatch();
+    EXPECT_EQ(c.queue[0], &c.mirror);
+    EXPECT_EQ(c.queue[1], nullptr);
+    c.leaf.transform().SetLocalPosition({3, 0, 0});
+    EXPECT_EQ(c.Take(), 1);
 }
