@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <numbers>
 
@@ -48,6 +48,15 @@ double SineNear(float angle) {
 // one binade every addition rounds to the same amount (a tie rounds to even, after which the
 // amount repeats too), so a run of them is one multiplication. `count` additions from `x` are
 // sure to stay in the binade; 0 where they must be taken one by one.
+// The browser build's standard library has no std::bit_cast.
+template <class To, class From>
+To BitsAs(From from) {
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &from, sizeof(To));
+    return to;
+}
+
 struct Repeats {
     float amount = 0;
     long count = 0;
@@ -55,10 +64,10 @@ struct Repeats {
 
 Repeats RepeatedAddition(float x, float step) {
     if (!(step > 0 && x > 4 * step && x < std::numeric_limits<float>::max() / 4)) return {};
-    const auto exponent = std::bit_cast<std::uint32_t>(x) & 0x7F800000u;
+    const auto exponent = BitsAs<std::uint32_t>(x) & 0x7F800000u;
     if (exponent < (25u << 23)) return {};  // too small for a normal unit
-    const float top = std::bit_cast<float>(exponent + (1u << 23));
-    const float unit = std::bit_cast<float>(exponent - (23u << 23));
+    const float top = BitsAs<float>(exponent + (1u << 23));
+    const float unit = BitsAs<float>(exponent - (23u << 23));
     const float once = x + step, twice = once + step;
     const float amount = once - x;
     if (!(amount > 0) || twice - once != amount) return {};  // a step lost in rounding is left to the loop
@@ -78,7 +87,7 @@ Repeats RepeatedAdditionKept(float x, float step) {
     };
     constexpr std::uint32_t kKept = 256;
     thread_local std::array<Kept, kKept> kept{};
-    const std::uint32_t bits = std::bit_cast<std::uint32_t>(x);
+    const std::uint32_t bits = BitsAs<std::uint32_t>(x);
     Kept& slot = kept[(bits ^ (bits >> 11)) & (kKept - 1)];
     if (slot.x != x || slot.step != step) slot = {x, step, RepeatedAddition(x, step)};
     return slot.repeats;
@@ -316,7 +325,9 @@ bool Passability::FollowAlone(Sweep& sweep, const PlacedObstacle& alone, float n
     // exact and spread on as usual. Anything closer than the bounds tell is left to the exact step.
     const std::optional<Bounds> now = closedBounds(sweep.time);
     if (!now) return false;
-    const auto [leftMost, leftLeast, rightLeast, rightMost] = *now;
+    // Named values, not a structured binding: the browser build's compiler cannot capture one.
+    const double leftMost = now->leftMost, leftLeast = now->leftLeast, rightLeast = now->rightLeast,
+                 rightMost = now->rightMost;
     bool hasLeft = false, hasRight = false;
     float outerLeft = 0, outerRight = 0;
     // Beside a wall a part may not reach it yet: its inner end spreads freely until it does,
