@@ -34,6 +34,10 @@ public:
     // it stands, as what it is), rather than as they were left and then changed.
     template <class Prepare>
     GameObject* Take(std::string_view name, Prepare&& prepare);
+    // The same for the instance's component T, readied by prepare(component); nullptr (and not
+    // prepared) when the instance has none.
+    template <class T, class Prepare>
+    T* Take(std::string_view name, Prepare&& prepare);
     // Deactivates the instance and makes it available again; objects of no pool are left alone.
     void Return(GameObject& object);
 
@@ -72,6 +76,16 @@ engine::GameObject* engine::ObjectPool::Take(std::string_view name, Prepare&& pr
     prepare(*object);
     object->SetActive(true);
     return object;
+}
+
+template <class T, class Prepare>
+T* engine::ObjectPool::Take(std::string_view name, Prepare&& prepare) {
+    T* component = nullptr;
+    Take(name, [&](GameObject& object) {
+        component = object.GetComponent<T>();
+        if (component) prepare(*component);
+    });
+    return component;
 }
 
 template <class T>

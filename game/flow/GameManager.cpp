@@ -152,12 +152,7 @@ engine::Routine GameManager::_SwitchToMainMenuAfterFade(float fadeSeconds) {
 }
 
 Box* GameManager::CreateBox(BoxSizeType /*sizeType*/) {
-    Box* box = nullptr;
-    scene().pool.Take("Box", [&box](engine::GameObject& object) {
-        box = object.GetComponent<Box>();
-        box->InitializeInStack();
-    });
-    return box;
+    return scene().pool.Take<Box>("Box", [](Box& box) { box.InitializeInStack(); });
 }
 
 void GameManager::Debug_ResetAll() {

@@ -139,14 +139,11 @@ float Level::StepAfter(const Box& box) { return 3 * box.halfSize.z; }
 // Every object is placed and set up before it comes into play (ObjectPool::Take's prepare), so
 // its collider and body join the physics world once, where it stands and as what it is.
 Box& Level::PlaceBox(engine::Vec3 position, GameColor* color) {
-    Box* placed = nullptr;
-    scene().pool.Take("Box", [&](engine::GameObject& object) {
-        object.transform().SetPosition(position);
-        placed = object.GetComponent<Box>();
-        placed->ApplyGameColor(color);
-        placed->InitializeOnGround();
+    Box& box = *scene().pool.Take<Box>("Box", [&](Box& placed) {
+        placed.transform().SetPosition(position);
+        placed.ApplyGameColor(color);
+        placed.InitializeOnGround();
     });
-    Box& box = *placed;
     boxes.push_back(&box);
     levelObjects.push_back(&box);
     return box;
@@ -175,15 +172,11 @@ void Level::BuildZone(ZoneType zoneType) {
 
 void Level::BuildColorChanger() {
     lastBuiltZ += lastZoneType == ZoneType::ColorChanger ? kGateAfterGateGap : kZoneGap;
-    ColorChanger* placed = nullptr;
-    scene().pool.Take("ColorChanger", [&](engine::GameObject& object) {
-        object.transform().SetPosition({0, 0, lastBuiltZ});
-        placed = object.GetComponent<ColorChanger>();
-        GameColor* color = NextRandomColor();
-        lastColor = color;
-        placed->ApplyGameColor(color);
+    ColorChanger& gate = *scene().pool.Take<ColorChanger>("ColorChanger", [&](ColorChanger& placed) {
+        placed.transform().SetPosition({0, 0, lastBuiltZ});
+        lastColor = NextRandomColor();
+        placed.ApplyGameColor(lastColor);
     });
-    ColorChanger& gate = *placed;
     colorChangers.push_back(&gate);
     levelObjects.push_back(&gate);
     lastZoneType = ZoneType::ColorChanger;
@@ -254,13 +247,12 @@ void Level::BuildSomeWalls() {
     const int count = Rng().Range(2, 6);
     for (int i = 0; i < count; ++i) {
         lastBuiltZ += i == 0 ? kFirstWallGap : kWallSpacing;
-        engine::GameObject& object = *scene().pool.Take("Wall", [&](engine::GameObject& wall) {
+        levelObjects.push_back(scene().pool.Take<Wall>("Wall", [&](Wall& wall) {
             Wall::ChangeSign();
             const float x = Rng().Range(0.5f, 2.0f) * static_cast<float>(Wall::sign);
             lastBuiltZ = PlaceClear({PlacedObstacle::Kind::Wall, x, lastBuiltZ, 0});
             wall.transform().SetPosition({x, 0, lastBuiltZ});
-        });
-        levelObjects.push_back(object.GetComponent<Wall>());
+        }));
     }
     lastZoneType = ZoneType::SomeWalls;
 }
@@ -269,14 +261,11 @@ void Level::BuildSaw() {
     const bool afterObstacleOrGate = lastZoneType == ZoneType::ColorChanger ||
                                      lastZoneType == ZoneType::SomeWalls || lastZoneType == ZoneType::Saw;
     lastBuiltZ += afterObstacleOrGate ? kZoneGap : static_cast<float>(Rng().Range(2, 5));
-    engine::GameObject& object = *scene().pool.Take("Saw", [&](engine::GameObject& placed) {
-        Saw& saw = *placed.GetComponent<Saw>();
+    levelObjects.push_back(scene().pool.Take<Saw>("Saw", [&](Saw& saw) {
         saw.Initialize();
         lastBuiltZ = PlaceClear({PlacedObstacle::Kind::Saw, 0, lastBuiltZ, saw.TimeOffset()});
-        placed.transform().SetPosition({0, 0, lastBuiltZ});
-    });
-    Saw& saw = *object.GetComponent<Saw>();
-    levelObjects.push_back(&saw);
+        saw.transform().SetPosition({0, 0, lastBuiltZ});
+    }));
     lastZoneType = ZoneType::Saw;
 }
 

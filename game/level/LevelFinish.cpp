@@ -32,15 +32,12 @@ void Level::BuildFinishZone() {
 
     maxMultiplier = 9;
     for (int i = 0; i < kMultiplierZoneCount; ++i) {
-        MultiplierZone* placed = nullptr;
-        scene().pool.Take("MultiplierZone", [&](engine::GameObject& object) {
-            object.transform().SetPosition({0, -0.07f, lastBuiltZ + 3.5f});
-            placed = object.GetComponent<MultiplierZone>();
-            placed->multiplier = static_cast<float>(i) * 0.2f + 1;
-            placed->RefreshLabel();
-            placed->Initialize();
-        });
-        levelObjects.push_back(placed);
+        levelObjects.push_back(scene().pool.Take<MultiplierZone>("MultiplierZone", [&](MultiplierZone& zone) {
+            zone.transform().SetPosition({0, -0.07f, lastBuiltZ + 3.5f});
+            zone.multiplier = static_cast<float>(i) * 0.2f + 1;
+            zone.RefreshLabel();
+            zone.Initialize();
+        }));
         lastBuiltZ += kMultiplierZoneDepth;
     }
 
