@@ -20,16 +20,17 @@ namespace game {
 namespace {
 
 constexpr int kMaxOneShotSources = 32;
+constexpr int kMinMusicRate = 22050, kMaxMusicRate = 48000;  // Hz
 
 // A recipe always renders the same samples, and the music loops take a noticeable part of a
 // second to render, so every scene built in one process (the tests build dozens) shares the
-// samples of each recipe text it has rendered once; the clips hold them with the cache.
+// samples of each recipe text it has rendered once at a rate; the clips hold them with the cache.
 std::shared_ptr<const engine::AudioClip::Samples> RenderedSamples(const engine::Synth& synth,
                                                                   const engine::SynthRecipe& recipe,
                                                                   const toml::table& table) {
     static std::map<std::string, std::shared_ptr<const engine::AudioClip::Samples>> rendered;
     std::ostringstream text;
-    text << table;
+    text << synth.sampleRate() << ' ' << table;
     auto [slot, isNew] = rendered.try_emplace(text.str());
     if (isNew) slot->second = synth.Render(recipe, "").sharedSamples();
     return slot->second;
@@ -103,6 +104,8 @@ void BuildSound(GameSceneContext& ctx) {
     sound.musicAS = &AddSource(object, true);
 
     const engine::Synth synth;
+    // The loops are the longest clips by far; a rate of their own keeps them small.
+    const engine::Synth musicSynth(config.Int("sound.musicSampleRate", kMinMusicRate, kMaxMusicRate));
     std::vector<const engine::AudioClip*> ids = RenderList(ctx, synth, "sound.soundIds");
     if (config.ok() && ids.size() < static_cast<std::size_t>(SoundManager::kRequiredSoundIds))
         config.Fail("sound.soundIds",
@@ -113,7 +116,7 @@ void BuildSound(GameSceneContext& ctx) {
     named.error = RenderRecipe(ctx, synth, config.String("sound.error"));
     named.magicSmall = RenderRecipe(ctx, synth, config.String("sound.magicSmall"));
     named.magicBig = RenderRecipe(ctx, synth, config.String("sound.magicBig"));
-    std::vector<const engine::AudioClip*> music = RenderList(ctx, synth, "sound.music");
+    std::vector<const engine::AudioClip*> music = RenderList(ctx, musicSynth, "sound.music");
     if (config.ok() && music.empty()) config.Fail("sound.music", "at least one recipe name");
     sound.SetClips(named, std::move(ids), std::move(music));
 
