@@ -29,12 +29,14 @@ bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wr
 }
 
 // Bullet's default pools hold 4096 contact manifolds and 4096 pair algorithms, some 4 MiB made
-// up front. A game's busiest moment (a tower of boxes landing on the road) keeps a few hundred
-// of each, so a quarter of that leaves room; past a pool's end Bullet takes from the heap.
+// and written through up front. The busiest moment of the prebuilt levels (a tower of boxes
+// landing on the road) keeps about 510 of each at once, so 640 leave room; past a pool's end
+// Bullet takes blocks through the allocator of BulletBlocks, which keeps them for the next time
+// (random levels reach about 860).
 btDefaultCollisionConstructionInfo PoolSizes() {
     btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    info.m_defaultMaxPersistentManifoldPoolSize = 640;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 640;
     return info;
 }
 
