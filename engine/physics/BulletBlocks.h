@@ -3,8 +3,8 @@
 // a contact algorithm or manifold past its pool, an array that grows. Its blocks are kept for
 // reuse instead: a freed block goes onto the list of its size and the next request of that size
 // takes it back, so a world that has seen a level's busiest moment takes nothing more from the
-// heap. Small blocks stay with the program (the most Bullet ever held at once); large ones go
-// back to the heap at once.
+// heap. Small blocks are cut from larger slabs and stay with the program (the most Bullet ever
+// held at once); large ones go back to the heap at once.
 //
 // Installed before the program's first Bullet allocation (at static initialisation of the
 // physics library); every Bullet world, shape and body of the program uses it.
