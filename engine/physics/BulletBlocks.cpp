@@ -13,8 +13,22 @@ constexpr std::size_t kGrain = 16;           // also the alignment every block g
 constexpr std::size_t kSmallClasses = 64;    // blocks up to 1 KiB are kept
 constexpr std::size_t kSlabBytes = 64 * 1024;
 constexpr std::uint32_t kLarge = 0;
+// Under AddressSanitizer every block is a heap allocation of its own, so that a write past a
+// block's end is caught where it happens.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSlabs = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSlabs = false;
+#else
+constexpr bool kSlabs = true;
+#endif
+#else
+constexpr bool kSlabs = true;
+#endif
 
-// Just before each block: where its heap allocation starts (a large block's) and its size class.
+// Just before each block: where its own heap allocation starts (none for one cut from a slab)
+// and its size class.
 struct alignas(kGrain) Header {
     void* base;
     std::uint32_t sizeClass;
@@ -45,19 +59,20 @@ std::uintptr_t RoundUp(std::uintptr_t at, std::size_t alignment) {
     return (at + alignment - 1) & ~(std::uintptr_t{alignment} - 1);
 }
 
-void* FromHeap(std::size_t bytes, std::size_t alignment) {
+void* FromHeap(std::size_t bytes, std::size_t alignment, std::uint32_t sizeClass) {
     void* base = std::malloc(bytes + sizeof(Header) + alignment - 1);
     if (!base) return nullptr;
     const std::uintptr_t block = RoundUp(reinterpret_cast<std::uintptr_t>(base) + sizeof(Header), alignment);
     Header* header = reinterpret_cast<Header*>(block) - 1;
     header->base = base;
-    header->sizeClass = kLarge;
+    header->sizeClass = sizeClass;
     return reinterpret_cast<void*>(block);
 }
 
 // A new block of `sizeClass` from the current slab, or from a new one when it has too little
 // left (the rest of the old one, less than a block, stays unused). The caller holds the lock.
 void* Carve(Lists& l, std::size_t sizeClass) {
+    if (!kSlabs) return FromHeap(sizeClass * kGrain, kGrain, static_cast<std::uint32_t>(sizeClass));
     const std::size_t bytes = sizeof(Header) + sizeClass * kGrain;
     if (l.slabLeft < bytes) {
         void* slab = std::malloc(kSlabBytes);
@@ -79,7 +94,7 @@ void* Carve(Lists& l, std::size_t sizeClass) {
 void* Allocate(std::size_t size, int alignment) {
     const std::size_t align = alignment > static_cast<int>(kGrain) ? static_cast<std::size_t>(alignment) : kGrain;
     const std::size_t sizeClass = SizeClass(size);
-    if (align != kGrain || sizeClass == 0 || sizeClass > kSmallClasses) return FromHeap(size, align);
+    if (align != kGrain || sizeClass == 0 || sizeClass > kSmallClasses) return FromHeap(size, align, kLarge);
     Lists& l = lists();
     const std::lock_guard<std::mutex> guard(l.lock);
     if (FreeBlock* block = l.heads[sizeClass]) {
