@@ -198,9 +198,9 @@ private:
     // to split into more than 3 stretches. A list that needed more would simply grow.
     static constexpr std::size_t kAheadRoom = 16;
     static constexpr std::size_t kSpansRoom = 8;
-    // A sweep's clock is carried on by the step and by the skips between reaches: a few runs of
-    // additions for each obstacle ahead.
-    static constexpr std::size_t kTicksRoom = 4 * kAheadRoom;
+    // A leader's clock is carried on by a skip to the new wall's reach and the steps past it: two
+    // runs of additions in every level seen, room for a few walls more.
+    static constexpr std::size_t kTicksRoom = 8;
 
     TruckReach reach;
     engine::Vec3 wallHalf, sawHalf;
