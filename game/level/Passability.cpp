@@ -78,6 +78,22 @@ Repeats RepeatedAddition(float x, float step) {
     return {amount, static_cast<long>(std::min(room, 1e9)) - 1};
 }
 
+// `count` additions of `dt` to `time`, each rounded as a loop of them rounds it.
+float AddRepeatedly(float time, float dt, long count) {
+    while (count > 0) {
+        const Repeats repeats = count > 2 ? RepeatedAddition(time, dt) : Repeats{};
+        if (repeats.count > 1) {
+            const long taken = std::min(count, repeats.count);
+            time += static_cast<float>(taken) * repeats.amount;
+            count -= taken;
+        } else {
+            time += dt;
+            --count;
+        }
+    }
+    return time;
+}
+
 // The sweeps of one speed go along the same pivot z whatever their phase, so they ask for the
 // same runs of additions one after another: the latest answers are kept by where they start.
 Repeats RepeatedAdditionKept(float x, float step) {
@@ -461,26 +477,6 @@ bool Passability::FollowAlone(Sweep& sweep, const PlacedObstacle& alone, float n
     return true;
 }
 
-namespace {
-
-// `count` additions of `dt` to `time`, each rounded as a loop of them rounds it.
-float AddRepeatedly(float time, float dt, long count) {
-    while (count > 0) {
-        const Repeats repeats = count > 2 ? RepeatedAddition(time, dt) : Repeats{};
-        if (repeats.count > 1) {
-            const long taken = std::min(count, repeats.count);
-            time += static_cast<float>(taken) * repeats.amount;
-            count -= taken;
-        } else {
-            time += dt;
-            --count;
-        }
-    }
-    return time;
-}
-
-}  // namespace
-
 std::pair<float, float> Passability::ClockLog::Replay(float time) const {
     float kept = time;
     for (std::size_t i = 0; i < ticks.size(); ++i) {
@@ -565,13 +561,13 @@ bool Passability::GrowingRun::TryAppend(const PlacedObstacle& next) {
     }
     ahead.push_back(next);
     passability->ReachesOf(ahead, aheadReach);
-    // Any one sweep left without a way through decides, so the one that decided last goes
-    // first: an obstacle moved on a step is mostly closed off by the same arrival again, and
-    // each trial sweep is made only when its turn comes.
     // A wall met by a run with saws is met by every phase of each speed, and many of them stand
     // alike where they start: those take the way of the first that stood so (a leader).
     const bool following = !saw && moving;
     if (following) std::fill(leaderCount.begin(), leaderCount.end(), 0);
+    // Any one sweep left without a way through decides, so the one that decided last goes
+    // first: an obstacle moved on a step is mostly closed off by the same arrival again, and
+    // each trial sweep is made only when its turn comes.
     bool clear = true;
     for (std::size_t k = 0; k < trialCount && clear; ++k) {
         const std::size_t i = (lastBlocked + k) % trialCount;

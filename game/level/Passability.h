@@ -174,8 +174,8 @@ private:
     void ReachesOf(std::span<const PlacedObstacle> run, std::vector<Span>& into) const;
     // Advances `sweep` over `run` (whose ReachesOf are `reaches`) until its pivot z reaches
     // `until`; false when no lateral position is left on the way (the sweep then stops where
-    // that happened).
-    // Every addition to the sweep's clock goes into `clock` when there is one.
+    // that happened). Every addition to the sweep's clock, and where it left its copy, go into
+    // `clock` when there is one.
     bool Advance(Sweep& sweep, std::span<const PlacedObstacle> run, std::span<const Span> reaches, float until,
                  Keep keep = {0, nullptr}, ClockLog* clock = nullptr) const;
     // Where `o` closes the road for the truck's pivot at `time`: the open stretch between.
