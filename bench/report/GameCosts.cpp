@@ -256,7 +256,10 @@ void MeasureDriving(const BenchSetup& setup, Report& report) {
 // cost, so the figure prices level 0's mix at both indices: a cost that grows with the level
 // shows, a cheaper mix does not hide it.
 void MeasureZoneBuilding(const BenchSetup& setup, Report& report) {
-    constexpr int kPreparations = 40;
+    // At level index 1000 box zones are rare: with a few dozen preparations a box kind there is
+    // priced from one or two zones, and the figure swings by a tenth from run to run with them.
+    // Ten times as many price each from some tens (about a second in all).
+    constexpr int kPreparations = 400;
     constexpr int kZonesEach = 6;  // few enough that no pool runs empty
     constexpr int kIndices[2] = {0, 1000};
     constexpr int kKinds = 10;

@@ -78,6 +78,22 @@ Repeats RepeatedAddition(float x, float step) {
     return {amount, static_cast<long>(std::min(room, 1e9)) - 1};
 }
 
+// `count` additions of `dt` to `time`, each rounded as a loop of them rounds it.
+float AddRepeatedly(float time, float dt, long count) {
+    while (count > 0) {
+        const Repeats repeats = count > 2 ? RepeatedAddition(time, dt) : Repeats{};
+        if (repeats.count > 1) {
+            const long taken = std::min(count, repeats.count);
+            time += static_cast<float>(taken) * repeats.amount;
+            count -= taken;
+        } else {
+            time += dt;
+            --count;
+        }
+    }
+    return time;
+}
+
 // The sweeps of one speed go along the same pivot z whatever their phase, so they ask for the
 // same runs of additions one after another: the latest answers are kept by where they start.
 Repeats RepeatedAdditionKept(float x, float step) {
@@ -219,7 +235,7 @@ void Passability::ReachesOf(std::span<const PlacedObstacle> run, std::vector<Spa
 }
 
 bool Passability::Advance(Sweep& sweep, std::span<const PlacedObstacle> run, std::span<const Span> reaches, float until,
-                          Keep keep) const {
+                          Keep keep, ClockLog* clock) const {
     const float bound = reach.lateralBound;
     constexpr float kNowhere = std::numeric_limits<float>::max();
     // Which obstacles the body touches, and where the next reach begins, change only where the
@@ -230,6 +246,7 @@ bool Passability::Advance(Sweep& sweep, std::span<const PlacedObstacle> run, std
         if (keep.into && sweep.z >= keep.from) {
             CopySweep(sweep, *keep.into);
             keep.into = nullptr;
+            if (clock) clock->MarkKept();
         }
         const float z = sweep.z;
         if (!(z < nextReach && z <= leaving)) {
@@ -247,7 +264,7 @@ bool Passability::Advance(Sweep& sweep, std::span<const PlacedObstacle> run, std
             }
         }
         const bool touching = !touchingNow.empty();
-        if (touchingNow.size() == 1 && FollowAlone(sweep, run[touchingNow[0]], nextReach, leaving, until)) continue;
+        if (touchingNow.size() == 1 && FollowAlone(sweep, run[touchingNow[0]], nextReach, leaving, until, clock)) continue;
         // Walls stand still: once a step leaves the reachable positions as they were, every
         // further step among the same walls does too.
         const bool wallsOnly = touching && std::none_of(touchingNow.begin(), touchingNow.end(), [&](std::size_t i) {
@@ -276,6 +293,7 @@ bool Passability::Advance(Sweep& sweep, std::span<const PlacedObstacle> run, std
             sweep.z += sweep.speed * dt;
         }
         sweep.time += dt;
+        if (clock) clock->Add(dt, 1);
         // Every reachable position spreads by the lateral distance the truck covers meanwhile.
         const float spread = reach.maxStrafe * dt;
         spare.clear();
@@ -289,18 +307,23 @@ bool Passability::Advance(Sweep& sweep, std::span<const PlacedObstacle> run, std
         sweep.reachable.swap(spare);
         if (wallsOnly && std::equal(before.begin(), before.end(), sweep.reachable.begin(), sweep.reachable.end(),
                                     [](const Span& a, const Span& b) { return a.from == b.from && a.to == b.to; })) {
-            while (sweep.z < until && sweep.z < nextReach && sweep.z <= leaving) {
+            long steps = 0;
+            for (; sweep.z < until && sweep.z < nextReach && sweep.z <= leaving; ++steps) {
                 sweep.z += sweep.speed * kTimeStep;
                 sweep.time += kTimeStep;
             }
+            if (clock && steps > 0) clock->Add(kTimeStep, steps);
         }
     }
-    if (keep.into) CopySweep(sweep, *keep.into);  // stopped short of it: nothing was left ahead
+    if (keep.into) {  // stopped short of it: nothing was left ahead
+        CopySweep(sweep, *keep.into);
+        if (clock) clock->MarkKept();
+    }
     return true;
 }
 
 bool Passability::FollowAlone(Sweep& sweep, const PlacedObstacle& alone, float nextReach, float leaving,
-                              float until) const {
+                              float until, ClockLog* clockLog) const {
     const bool wall = alone.kind == PlacedObstacle::Kind::Wall;
     if (!(wall ? wallFollowable : sawFollowable) || sweep.reachable.empty() || sweep.reachable.size() > 2) return false;
     const float bound = reach.lateralBound, half = HalfWidth(alone);
@@ -393,6 +416,7 @@ bool Passability::FollowAlone(Sweep& sweep, const PlacedObstacle& alone, float n
     spreadEnds(1);
     sweep.z += zStep;
     sweep.time += kTimeStep;
+    if (clockLog) clockLog->Add(kTimeStep, 1);
     // Later steps keep the shape while each kept part stays open: its outer end only moves
     // outwards, so how near the obstacle is to closing a part now, against how fast it can
     // move, tells for how many steps it stays open (a wall's for all of them).
@@ -444,12 +468,27 @@ bool Passability::FollowAlone(Sweep& sweep, const PlacedObstacle& alone, float n
         }
         spreadEnds(steps);
         covered -= steps;
+        if (clockLog) clockLog->Add(kTimeStep, steps);
     }
     const Span closed = Closed(alone, lastTime);
     sweep.reachable.clear();
     if (hasLeft) sweep.reachable.push_back({outerLeft, leftFree ? innerLeft : std::min(closed.from + spread, bound)});
     if (hasRight) sweep.reachable.push_back({rightFree ? innerRight : std::max(closed.to - spread, -bound), outerRight});
     return true;
+}
+
+std::pair<float, float> Passability::ClockLog::Replay(float time) const {
+    float kept = time;
+    for (std::size_t i = 0; i < ticks.size(); ++i) {
+        long count = ticks[i].count;
+        if (i + 1 == keptAt) {
+            time = AddRepeatedly(time, ticks[i].dt, keptCount);
+            kept = time;
+            count -= keptCount;
+        }
+        time = AddRepeatedly(time, ticks[i].dt, count);
+    }
+    return {kept, time};
 }
 
 Passability::GrowingRun::GrowingRun(const Passability& passability) : passability(&passability) {
@@ -461,6 +500,34 @@ Passability::GrowingRun::GrowingRun(const Passability& passability) : passabilit
         list->resize(most);
         for (Sweep& sweep : *list) sweep.reachable.reserve(kSpansRoom);
     }
+    const std::size_t speeds = passability.SweepsFor(false);
+    leaders.resize(speeds);
+    leaderCount.assign(speeds, 0);
+    for (std::vector<Leader>& ofSpeed : leaders) {
+        ofSpeed.resize(kPhaseSamples);
+        for (Leader& leader : ofSpeed) {
+            leader.reachable.reserve(kSpansRoom);
+            leader.clock.ticks.reserve(kTicksRoom);
+        }
+    }
+}
+
+bool Passability::GrowingRun::OnlyWallsAhead(const Sweep& sweep) const {
+    for (std::size_t i = 0; i < ahead.size(); ++i)
+        if (ahead[i].kind == PlacedObstacle::Kind::Saw && aheadReach[i].to >= sweep.z) return false;
+    return true;
+}
+
+const Passability::GrowingRun::Leader* Passability::GrowingRun::LeaderLike(const Sweep& sweep,
+                                                                           std::size_t speed) const {
+    const auto sameSpan = [](const Span& a, const Span& b) { return a.from == b.from && a.to == b.to; };
+    for (std::size_t i = 0; i < leaderCount[speed]; ++i) {
+        const Leader& leader = leaders[speed][i];
+        if (leader.z == sweep.z && std::equal(leader.reachable.begin(), leader.reachable.end(),
+                                              sweep.reachable.begin(), sweep.reachable.end(), sameSpan))
+            return &leader;
+    }
+    return nullptr;
 }
 
 void Passability::GrowingRun::Clear() {
@@ -494,6 +561,10 @@ bool Passability::GrowingRun::TryAppend(const PlacedObstacle& next) {
     }
     ahead.push_back(next);
     passability->ReachesOf(ahead, aheadReach);
+    // A wall met by a run with saws is met by every phase of each speed, and many of them stand
+    // alike where they start: those take the way of the first that stood so (a leader).
+    const bool following = !saw && moving;
+    if (following) std::fill(leaderCount.begin(), leaderCount.end(), 0);
     // Any one sweep left without a way through decides, so the one that decided last goes
     // first: an obstacle moved on a step is mostly closed off by the same arrival again, and
     // each trial sweep is made only when its turn comes.
@@ -514,7 +585,30 @@ bool Passability::GrowingRun::TryAppend(const PlacedObstacle& next) {
         } else {
             CopySweep(sweeps[i], sweep);
         }
-        clear = passability->Advance(sweep, ahead, aheadReach, std::numeric_limits<float>::max(), {from, &trial[i]});
+        const Passability::Keep keep{from, &trial[i]};
+        constexpr float kToTheEnd = std::numeric_limits<float>::max();
+        if (!following || !OnlyWallsAhead(sweep)) {
+            clear = passability->Advance(sweep, ahead, aheadReach, kToTheEnd, keep);
+        } else if (const Leader* leader = LeaderLike(sweep, i / kPhaseSamples)) {
+            // Its leader got through, or the trial would have stopped there.
+            const std::pair<float, float> clock = leader->clock.Replay(sweep.time);
+            const float phase = sweep.phase;
+            CopySweep(trial[leader->sweep], trial[i]);
+            CopySweep(trialEnds[leader->sweep], sweep);
+            trial[i].phase = sweep.phase = phase;
+            trial[i].time = clock.first;
+            sweep.time = clock.second;
+        } else {
+            const std::size_t speed = i / kPhaseSamples;
+            Leader& first = leaders[speed][leaderCount[speed]++];
+            first.sweep = i;
+            first.z = sweep.z;
+            first.reachable.assign(sweep.reachable.begin(), sweep.reachable.end());
+            first.clock.ticks.clear();
+            first.clock.keptAt = 0;
+            first.clock.keptCount = 0;
+            clear = passability->Advance(sweep, ahead, aheadReach, kToTheEnd, keep, &first.clock);
+        }
         if (!clear) lastBlocked = i;
     }
     if (!clear) {

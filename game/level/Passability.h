@@ -80,6 +80,35 @@ public:
         std::vector<Span> reachable;
     };
 
+    // The additions a sweep's clock took, in order, in runs of the same amount. Among walls alone
+    // the way a sweep goes (its z and its reachable positions) does not depend on its clock: a
+    // sweep of the same speed that starts where another did, with the same positions, goes the
+    // same way, and only its own clock has to be carried on by the same additions.
+    struct ClockLog {
+        struct Ticks {
+            float dt;
+            long count;
+        };
+        std::vector<Ticks> ticks;
+        // Where the sweep left its copy (see Keep): ticks[0, keptAt - 1) and keptCount of the next.
+        std::size_t keptAt = 0;
+        long keptCount = 0;
+
+        void Add(float dt, long count) {
+            if (!ticks.empty() && ticks.back().dt == dt)
+                ticks.back().count += count;
+            else
+                ticks.push_back({dt, count});
+        }
+        void MarkKept() {
+            keptAt = ticks.size();
+            keptCount = ticks.empty() ? 0 : ticks.back().count;
+        }
+        // A clock reading `time` carried on by the same additions: where it read at the copy, and
+        // at the end.
+        std::pair<float, float> Replay(float time) const;
+    };
+
     // The sweeps of a run from its first obstacle, kept as the level builder adds obstacles at
     // its end, so that each new one is checked from where the run stood rather than from its
     // start. Only the obstacles the sweeps can still meet are kept: one whose reach ends before
@@ -95,6 +124,19 @@ public:
         void Clear();
 
     private:
+        // A sweep that met only walls from where it started, kept with where it started so that
+        // the sweeps of its speed that start the same way take its way (see ClockLog).
+        struct Leader {
+            std::size_t sweep;
+            float z;
+            std::vector<Span> reachable;
+            ClockLog clock;
+        };
+        // Whether the sweep can meet only walls from where it stands on.
+        bool OnlyWallsAhead(const Sweep& sweep) const;
+        // The leader of this trial at the sweep's speed that started as `sweep` stands, if any.
+        const Leader* LeaderLike(const Sweep& sweep, std::size_t speed) const;
+
         const Passability* passability;
         std::vector<PlacedObstacle> ahead;  // the run's obstacles not yet behind every sweep
         std::vector<Span> aheadReach;       // their reaches along the road
@@ -110,6 +152,9 @@ public:
         std::size_t lastBlocked = 0;  // the trial sweep that found no way through last
         bool moving = false;          // the run has a saw: every phase is swept
         float reachEnd = 0;
+        // The leaders of one trial, by speed; each list keeps room for every phase.
+        std::vector<std::vector<Leader>> leaders;
+        std::vector<std::size_t> leaderCount;
     };
 
 private:
@@ -129,9 +174,10 @@ private:
     void ReachesOf(std::span<const PlacedObstacle> run, std::vector<Span>& into) const;
     // Advances `sweep` over `run` (whose ReachesOf are `reaches`) until its pivot z reaches
     // `until`; false when no lateral position is left on the way (the sweep then stops where
-    // that happened).
+    // that happened). Every addition to the sweep's clock, and where it left its copy, go into
+    // `clock` when there is one.
     bool Advance(Sweep& sweep, std::span<const PlacedObstacle> run, std::span<const Span> reaches, float until,
-                 Keep keep = {0, nullptr}) const;
+                 Keep keep = {0, nullptr}, ClockLog* clock = nullptr) const;
     // Where `o` closes the road for the truck's pivot at `time`: the open stretch between.
     Span Closed(const PlacedObstacle& o, float time) const;
     // Takes the steps of `sweep` past `alone`, the only obstacle in reach, while the reachable
@@ -141,7 +187,8 @@ private:
     // last of those steps; the steps between are decided on bounds of where it can be. Stops
     // short of the segment's end (z past `leaving` or at `nextReach`) and of `until`; false when
     // not one step could be taken that way (the sweep is then as it was).
-    bool FollowAlone(Sweep& sweep, const PlacedObstacle& alone, float nextReach, float leaving, float until) const;
+    bool FollowAlone(Sweep& sweep, const PlacedObstacle& alone, float nextReach, float leaving, float until,
+                     ClockLog* clock) const;
     float HalfWidth(const PlacedObstacle& o) const;
     float HalfDepth(const PlacedObstacle& o) const;
     float CentreX(const PlacedObstacle& o, float time) const;
@@ -151,6 +198,9 @@ private:
     // to split into more than 3 stretches. A list that needed more would simply grow.
     static constexpr std::size_t kAheadRoom = 16;
     static constexpr std::size_t kSpansRoom = 8;
+    // A leader's clock is carried on by a skip to the new wall's reach and the steps past it: two
+    // runs of additions in every level seen, room for a few walls more.
+    static constexpr std::size_t kTicksRoom = 8;
 
     TruckReach reach;
     engine::Vec3 wallHalf, sawHalf;

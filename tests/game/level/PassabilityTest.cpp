@@ -95,16 +95,25 @@ TEST(Passability, RunsSplitWhereTheTruckCanCrossTheWholeRoad) {
 }
 
 // The builder's growing run decides each obstacle exactly as a sweep of the whole run from its
-// first obstacle does, accepted or refused, however far the run has gone on: walls and saws 2 to
-// 5 apart (often closer than one reach), each refused one moved on as the builder does. The
-// sequences are ones where checking on from too far along, or letting an obstacle go too soon,
-// decides differently.
+// first obstacle does, accepted or refused, however far the run has gone on, each refused one
+// moved on as the builder does. Two kinds of sequence: walls and saws 2 to 5 apart (often
+// closer than one reach), where checking on from too far along, or letting an obstacle go too
+// soon, decides differently; and wall zones and saws back to back as a late level lays them
+// out, where many arrival moments of a speed meet a wall alike and each must keep its own clock
+// for the saw after.
 TEST(Passability, AGrowingRunDecidesAsTheWholeRunDoes) {
     LevelScene authored;
     const game::Passability& passability = *authored.level().passability;
     int refused = 0;
-    for (const std::uint32_t sequence : {2u, 5u, 26u}) {
-        std::uint32_t state = 12345u + 7919u * sequence;
+    struct Sequence {
+        const char* kind;
+        std::uint32_t seed;
+        int length;
+    };
+    for (const Sequence& sequence : {Sequence{"mixed", 2, 8}, Sequence{"mixed", 5, 8}, Sequence{"mixed", 26, 8},
+                                     Sequence{"mixed", 4, 12}, Sequence{"mixed", 15, 12}, Sequence{"zones", 1, 14}}) {
+        const bool zones = std::string(sequence.kind) == "zones";
+        std::uint32_t state = 12345u + 7919u * sequence.seed;
         const auto draw = [&](std::uint32_t n) {
             state = state * 1664525u + 1013904223u;
             return static_cast<int>((state >> 16) % n);
@@ -112,14 +121,28 @@ TEST(Passability, AGrowingRunDecidesAsTheWholeRunDoes) {
         game::Passability::GrowingRun growing(passability);
         std::vector<PlacedObstacle> placed;
         float z = 100;
-        for (int i = 0; i < 8; ++i) {
-            const bool saw = draw(2) == 0;
-            z += static_cast<float>(2 + draw(4));
-            const float x = (0.5f + 0.25f * static_cast<float>(draw(7))) * (draw(2) ? 1.0f : -1.0f);
-            PlacedObstacle next = saw ? SawAt(z, static_cast<float>(draw(7))) : WallAt(x, z);
+        int wallsLeft = 0;
+        float side = 1;
+        for (int i = 0; i < sequence.length; ++i) {
+            PlacedObstacle next;
+            if (!zones) {
+                const bool saw = draw(2) == 0;
+                z += static_cast<float>(2 + draw(4));
+                const float x = (0.5f + 0.25f * static_cast<float>(draw(7))) * (draw(2) ? 1.0f : -1.0f);
+                next = saw ? SawAt(z, static_cast<float>(draw(7))) : WallAt(x, z);
+            } else if (wallsLeft == 0 && !placed.empty() && placed.back().kind == Kind::Wall) {
+                z += 5;  // a saw zone after a wall zone
+                next = SawAt(z, 0.37f * static_cast<float>(draw(17)));
+            } else {
+                if (wallsLeft == 0) wallsLeft = 2 + draw(4);
+                z += placed.empty() || placed.back().kind == Kind::Saw ? 3.0f : 5.0f;
+                side = -side;
+                next = WallAt(side * (0.5f + 0.25f * static_cast<float>(draw(7))), z);
+                --wallsLeft;
+            }
             for (;;) {
-                SCOPED_TRACE("sequence " + std::to_string(sequence) + ", obstacle " + std::to_string(i) + " at z " +
-                             std::to_string(next.z));
+                SCOPED_TRACE(std::string(sequence.kind) + " sequence " + std::to_string(sequence.seed) + ", obstacle " +
+                             std::to_string(i) + " at z " + std::to_string(next.z));
                 std::vector<PlacedObstacle> withNext = placed;
                 withNext.push_back(next);
                 const auto [first, last] = passability.Runs(withNext).back();
