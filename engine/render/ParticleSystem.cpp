@@ -173,8 +173,8 @@ void ParticleSystem::SpawnOne() {
 
 ParticleSystem::State ParticleSystem::StateOf(const Particle& p) const {
     State s;
-    s.age = static_cast<float>(clock - p.born);
-    s.rotation = p.rotation + p.angularVelocity * s.age;
+    s.age = AgeOf(p);
+    s.rotation = RotationAt(p, s.age);
     const float t = s.age;
     const Vec3 gravity{0, -kGravity * main.gravityModifier, 0};
     if (main.drag <= 0) {

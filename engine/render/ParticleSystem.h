@@ -132,6 +132,9 @@ public:
         float rotation = 0;
     };
     State StateOf(const Particle& p) const;
+    // The parts of it that need no motion worked out.
+    float AgeOf(const Particle& p) const { return static_cast<float>(clock - p.born); }
+    static float RotationAt(const Particle& p, float age) { return p.rotation + p.angularVelocity * age; }
 
     void OnActivated() override;
     void OnDeactivated() override;
