@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/FastCast.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -46,7 +47,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = FastCast<T>(c.get())) return t;
         return nullptr;
     }
 
@@ -70,7 +71,7 @@ public:
     void ForEachComponentInChildren(F&& f, bool includeInactive = false) {
         if (!includeInactive && !activeInHierarchy_) return;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) f(*t);
+            if (auto* t = FastCast<T>(c.get())) f(*t);
         for (Transform* child : transform_.children())
             child->gameObject().ForEachComponentInChildren<T>(f, includeInactive);
     }

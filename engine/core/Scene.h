@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/FastCast.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/ObjectPool.h"
@@ -64,7 +65,7 @@ public:
     T* FindComponent() const {
         for (Component* c : components)
             if (c)
-                if (auto* t = dynamic_cast<T*>(c)) return t;
+                if (auto* t = FastCast<T>(c)) return t;
         return nullptr;
     }
 

@@ -64,8 +64,10 @@ void Transform::SetLocalPosition(Vec3 p) {
     MarkWorldDirty();
 }
 
-void Transform::SetLocalRotation(Quat q) {
-    localRotation_ = glm::normalize(q);
+void Transform::SetLocalRotation(Quat q) { SetLocalUnitRotation(glm::normalize(q)); }
+
+void Transform::SetLocalUnitRotation(Quat unit) {
+    localRotation_ = unit;
     MarkWorldDirty();
 }
 

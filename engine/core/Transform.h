@@ -34,6 +34,9 @@ public:
     Vec3 localEulerAngles() const { return EulerFromQuat(localRotation_); }
     void SetLocalPosition(Vec3 p);
     void SetLocalRotation(Quat q);
+    // The same for a rotation the caller normalized (glm::normalize) already, as when one turn
+    // goes to many transforms: it is kept as given.
+    void SetLocalUnitRotation(Quat unit);
     void SetLocalScale(Vec3 s);
     void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(QuatFromEuler(degrees)); }
     void SetLocalPositionAndRotation(Vec3 p, Quat q);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/FastCast.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/BulletWorld.h"
@@ -38,7 +39,7 @@ PhysicsWorld::~PhysicsWorld() {
     if (scene_.physicsSimulation() == this) scene_.SetPhysics(nullptr);
 }
 
-PhysicsWorld* PhysicsWorld::Of(const Scene& scene) { return dynamic_cast<PhysicsWorld*>(scene.physicsSimulation()); }
+PhysicsWorld* PhysicsWorld::Of(const Scene& scene) { return FastCast<PhysicsWorld>(scene.physicsSimulation()); }
 
 void PhysicsWorld::Step(float fixedDeltaTime) {
     SyncToBullet();

@@ -357,17 +357,20 @@ void DrawList::BuildTransparent(const RenderList& list, const Camera& camera, fl
         const bool local = ps->main.simulationSpace == ParticleSystem::Main::Space::Local;
         const Transform& t = ps->transform();
         const auto& alive = ps->alive();
-        const auto lifeOf = [](const ParticleSystem::Particle& p) {
-            return std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+        // A particle's age, position and turn are worked out from its birth here, where they are
+        // needed, once a frame: its system keeps no state of them.
+        const auto lifeOf = [](const ParticleSystem::Particle& p, float age) {
+            return std::clamp(age / p.lifetime, 0.0f, 1.0f);
         };
-        const auto sizeOf = [&](const ParticleSystem::Particle& p) {
-            return p.size * (1 + (ps->overLifetime.endSize - 1) * lifeOf(p));
+        const auto sizeOf = [&](const ParticleSystem::Particle& p, float age) {
+            return p.size * (1 + (ps->overLifetime.endSize - 1) * lifeOf(p, age));
         };
         world.resize(alive.size());
         Vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
         for (std::size_t i = 0; i < alive.size(); ++i) {
-            world[i] = local ? t.TransformPoint(alive[i].position) : alive[i].position;
-            const Vec3 reach(std::abs(sizeOf(alive[i])) * quadReach);
+            const ParticleSystem::State now = ps->StateOf(alive[i]);
+            world[i] = local ? t.TransformPoint(now.position) : now.position;
+            const Vec3 reach(std::abs(sizeOf(alive[i], now.age)) * quadReach);
             lo = glm::min(lo, world[i] - reach);
             hi = glm::max(hi, world[i] + reach);
         }
@@ -383,10 +386,11 @@ void DrawList::BuildTransparent(const RenderList& list, const Camera& camera, fl
         Batch b{res.quad, texture, Batch::Mode::Unlit, blend, false, scratch.size(), alive.size()};
         for (std::size_t i : order) {
             const ParticleSystem::Particle& p = alive[i];
-            const float size = sizeOf(p);
+            const float age = ps->AgeOf(p);
+            const float size = sizeOf(p, age);
             Color c{p.color.r * tint.r, p.color.g * tint.g, p.color.b * tint.b, p.color.a * tint.a};
-            c.a *= 1 + (ps->overLifetime.endAlpha - 1) * lifeOf(p);
-            const Quat spin = cameraRotation * AngleAxis(p.rotation, kForward);
+            c.a *= 1 + (ps->overLifetime.endAlpha - 1) * lifeOf(p, age);
+            const Quat spin = cameraRotation * AngleAxis(ParticleSystem::RotationAt(p, age), kForward);
             scratch.push_back(MakeInstance(Trs(world[i], spin, Vec3(size, size, 1)), c, {0, 0, 1, 1}, 0,
                                            blend != Material::Blend::Additive, false));
         }

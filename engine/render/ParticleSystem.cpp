@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -103,10 +104,11 @@ bool ParticleSystem::OutOfSight() const {
     if (particles.empty()) return true;
     // Only a system whose emitter is out of sight gets here, and a paused one keeps its box.
     if (!boundsKnown) {
-        lowest = highest = particles.front().position;
+        lowest = highest = StateOf(particles.front()).position;
         for (const Particle& p : particles) {
-            lowest = glm::min(lowest, p.position);
-            highest = glm::max(highest, p.position);
+            const Vec3 at = StateOf(p).position;
+            lowest = glm::min(lowest, at);
+            highest = glm::max(highest, at);
         }
         boundsKnown = true;
     }
@@ -159,37 +161,55 @@ void ParticleSystem::SpawnOne() {
     p.size = random.Range(main.startSize.min, main.startSize.max);
     p.rotation = random.Range(main.startRotation.min, main.startRotation.max);
     p.angularVelocity = random.Range(main.angularVelocity.min, main.angularVelocity.max);
-    if (p.angularVelocity != 0) anySpins = true;
+    p.born = clock;
     p.color = main.startColorChoices.empty()
                   ? main.startColor
                   : main.startColorChoices[static_cast<std::size_t>(
                         random.Range(0, static_cast<int>(main.startColorChoices.size())))];
+    nextDeath = particles.empty() ? p.born + p.lifetime : std::min(nextDeath, p.born + p.lifetime);
     particles.push_back(p);
     boundsKnown = false;
 }
 
-void ParticleSystem::Simulate(float dt) {
-    if (dt <= 0) return;
+ParticleSystem::State ParticleSystem::StateOf(const Particle& p) const {
+    State s;
+    s.age = AgeOf(p);
+    s.rotation = RotationAt(p, s.age);
+    const float t = s.age;
     const Vec3 gravity{0, -kGravity * main.gravityModifier, 0};
-    const float keep = std::max(0.0f, 1 - main.drag * dt);
-    // Particles that neither fall nor slow keep their velocity, so the loop leaves it be.
-    const bool steady = main.gravityModifier == 0 && keep == 1;
-    const bool spins = anySpins;
+    if (main.drag <= 0) {
+        s.velocity = p.velocity + gravity * t;
+        s.position = p.position + (p.velocity + gravity * (0.5f * t)) * t;
+        return s;
+    }
+    // Drag pulls the velocity toward the speed at which it cancels gravity, exponentially.
+    const float k = main.drag;
+    const float fade = std::exp(-k * t);
+    const Vec3 terminal = gravity / k;
+    s.velocity = terminal + (p.velocity - terminal) * fade;
+    s.position = p.position + terminal * t + (p.velocity - terminal) * ((1 - fade) / k);
+    return s;
+}
+
+// Order does not matter: the renderer sorts by distance anyway.
+void ParticleSystem::BuryTheDead() {
+    nextDeath = std::numeric_limits<double>::infinity();
     for (std::size_t i = 0; i < particles.size();) {
-        Particle& p = particles[i];
-        p.age += dt;
-        if (p.age >= p.lifetime) {
-            // Order does not matter: the renderer sorts by distance anyway.
-            p = particles.back();
+        const double dies = particles[i].born + particles[i].lifetime;
+        if (clock >= dies) {
+            particles[i] = particles.back();
             particles.pop_back();
             continue;
         }
-        if (!steady) p.velocity = (p.velocity + gravity * dt) * keep;
-        p.position += p.velocity * dt;
-        if (spins) p.rotation += p.angularVelocity * dt;
+        nextDeath = std::min(nextDeath, dies);
         ++i;
     }
-    if (particles.empty()) anySpins = false;
+}
+
+void ParticleSystem::Simulate(float dt) {
+    if (dt <= 0) return;
+    clock += dt;
+    if (!particles.empty() && clock >= nextDeath) BuryTheDead();
     boundsKnown = false;
     if (emitting) {
         if (burstsFired.size() != emission.bursts.size()) burstsFired.assign(emission.bursts.size(), 0);

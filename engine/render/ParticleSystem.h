@@ -1,9 +1,12 @@
 // A CPU particle system: particles are born from a shape at the object, fly, fall with gravity
-// and fade, simulated in FrameUpdate with the scaled frame time (so slow motion slows them and
-// a pause freezes them), drawn as camera-facing quads. Play and Stop reach the systems on child
-// objects too. A looping system can be given the camera that watches it: while none of it can
-// be seen from there it pauses. Times in seconds of game time, distances in world units, angles
-// in degrees.
+// and fade, drawn as camera-facing quads. A frame (FrameUpdate, with the scaled frame time, so
+// slow motion slows them and a pause freezes them) only advances the system's clock, buries the
+// particles whose lives are over and emits new ones: no particle's state advances, because its
+// motion has a closed form in its age (StateOf), worked out where it is drawn. Nothing of the
+// game reads where a particle is, so a phone pays for the positions of what it draws, once a
+// frame, and nothing for the rest. Play and Stop reach the systems on child objects too. A
+// looping system can be given the camera that watches it: while none of it can be seen from
+// there it pauses. Times in seconds of game time, distances in world units, angles in degrees.
 #pragma once
 
 #include <cstdint>
@@ -110,14 +113,28 @@ public:
     // Advances by `seconds` of game time; FrameUpdate calls it with the scaled frame time.
     void Simulate(float seconds);
 
+    // A particle as it was born; where it is now follows from its age.
     struct Particle {
         Vec3 position{0};  // world or local, by main.simulationSpace
         Vec3 velocity{0};
-        float age = 0, lifetime = 1;
+        double born = 0;   // the system's clock then
+        float lifetime = 1;
         float size = 1, rotation = 0, angularVelocity = 0;
         Color color;
     };
     const std::vector<Particle>& alive() const { return particles; }
+
+    // A living particle now: gravity and drag act on it continuously (dv/dt = g - drag * v), so
+    // where it is does not depend on how its frames fell.
+    struct State {
+        Vec3 position{0}, velocity{0};  // in simulation space
+        float age = 0;
+        float rotation = 0;
+    };
+    State StateOf(const Particle& p) const;
+    // The parts of it that need no motion worked out.
+    float AgeOf(const Particle& p) const { return static_cast<float>(clock - p.born); }
+    static float RotationAt(const Particle& p, float age) { return p.rotation + p.angularVelocity * age; }
 
     void OnActivated() override;
     void OnDeactivated() override;
@@ -128,18 +145,21 @@ private:
     template <class F>
     void ForSelfAndChildren(bool withChildren, F f);
     void SpawnOne();
+    void BuryTheDead();
     std::size_t MostAlive() const;
 
     std::vector<Particle> particles;
     std::vector<int> burstsFired;  // per burst, cycles fired in this cycle
     // The box of the particles' positions in simulation space, found when first asked and kept
-    // until they move, are born or die.
+    // until the clock moves on or one is born.
     mutable Vec3 lowest{0}, highest{0};
     mutable bool boundsKnown = false;
     bool paused = false;  // out of sight when it last looked
-    bool anySpins = false;  // some particle alive turns, so rotations need updating
     int framesToNextLook = 0;
     Random random;
+    // Game time this system has run; double, so ages stay exact however long it loops.
+    double clock = 0;
+    double nextDeath = 0;  // no particle alive dies before this on the clock
     float cycleTime = 0;
     float emitDebt = 0;  // fraction of a particle owed by the emission rate
     bool playing = false;

@@ -20,7 +20,9 @@ void Saw::PhysicsStep() {
         const float x = kStrafeAmplitude * std::sin(static_cast<float>(t) + timeOffset);
         const float z = transform().position().z;
         transform().SetPosition({x, 0, z});
-        if (rail) rail->SetPosition({0, rail->position().y, z});
+        // The saw is never turned, so the road's centre lies at the slide undone in its own
+        // frame: the rail is put there without a trip through the world's coordinates.
+        if (rail) rail->SetLocalPosition({-x, rail->localPosition().y, 0});
     }
     if (blade) {
         // Kept as an angle, so the blade's rotation is never read back into angles.

@@ -121,7 +121,9 @@ void Player::PhysicsStep() {
     const engine::Quat roll = engine::AngleAxis(wheelRoll, engine::kRight);
     const float steer = kMaxWheelSteer * std::min(std::fabs(velocity.x / maxStrafe), 1.0f);
     const engine::Quat steered = engine::AngleAxis(velocity.x >= 0 ? steer : -steer, engine::kUp) * roll;
-    for (std::size_t i = 0; i < wheels.size(); ++i) wheels[i]->transform().SetLocalRotation(i < 2 ? steered : roll);
+    const engine::Quat unitRoll = glm::normalize(roll), unitSteered = glm::normalize(steered);
+    for (std::size_t i = 0; i < wheels.size(); ++i)
+        wheels[i]->transform().SetLocalUnitRotation(i < 2 ? unitSteered : unitRoll);
 
     if (state == State::Done) return;
 
@@ -132,8 +134,9 @@ void Player::PhysicsStep() {
         towerTilt = std::clamp(towerTilt + kTiltGain * velocity.x / maxStrafe, -maxTowerTilt, maxTowerTilt);
     else
         towerTilt *= kTiltDecay;
-    const engine::Quat bend = engine::AngleAxis(towerTilt, engine::kForward);
-    for (Box* box : boxes) box->transform().SetLocalRotation(bend);
+    // Every box of the tower leans by the same turn on the one below it.
+    const engine::Quat bend = glm::normalize(engine::AngleAxis(towerTilt, engine::kForward));
+    for (Box* box : boxes) box->transform().SetLocalUnitRotation(bend);
 }
 
 // The drag is measured between two consecutive steering steps; a press sets both samples to the

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
@@ -140,8 +142,8 @@ TEST(ParticleSystem, ParticlesTurnAtTheRateTheyWereBornWith) {
     ps.Simulate(0.5f);
     int turned = 0, still = 0;
     for (const auto& p : ps.alive()) {
-        if (p.rotation == 45) ++turned;
-        if (p.rotation == 0) ++still;
+        if (ps.StateOf(p).rotation == 45) ++turned;
+        if (ps.StateOf(p).rotation == 0) ++still;
     }
     EXPECT_EQ(turned, 3);
     EXPECT_EQ(still, 2);
@@ -156,7 +158,45 @@ TEST(ParticleSystem, GravityPullsDownAndShapesAimForward) {
     for (const auto& p : ps.alive()) EXPECT_GT(p.velocity.z, 5 * std::cos(glm::radians(10.5f)));
     ps.main.gravityModifier = 1;
     ps.Simulate(1);
-    for (const auto& p : ps.alive()) EXPECT_NEAR(p.velocity.y, -9.81f, 1.0f);
+    for (const auto& p : ps.alive()) EXPECT_NEAR(ps.StateOf(p).velocity.y, -9.81f, 1.0f);
+}
+
+// A particle's motion follows from its age alone: however the time came in frames, it is in the
+// same place, and the place is the one gravity and drag give it.
+TEST(ParticleSystem, WhereAParticleIsDependsOnItsAgeNotOnItsFrames) {
+    struct Case {
+        float gravity, drag;
+        Vec3 after1s;  // a second after its birth at the origin, moving at (0, 0, 4)
+    };
+    const float e = std::exp(-2.0f);
+    const Case cases[] = {
+        {0, 0, {0, 0, 4}},
+        {1, 0, {0, -9.81f / 2, 4}},
+        {0, 2, {0, 0, 4 * (1 - e) / 2}},
+        // The terminal speed -9.81 / 2 reached from 0 downward, along with the slowing forward.
+        {1, 2, {0, -9.81f / 2 * (1 - (1 - e) / 2), 4 * (1 - e) / 2}},
+    };
+    for (const Case& c : cases) {
+        Scene scene;
+        ParticleSystem& ps = AddSystem(scene, "Spark");
+        ps.main.startSpeed = 4;
+        ps.shape.angle = 0;
+        ps.shape.radius = 0;
+        ps.main.gravityModifier = c.gravity;
+        ps.main.drag = c.drag;
+        ps.Emit(1);
+        for (int i = 0; i < 60; ++i) ps.Simulate(kFrame);
+        const Vec3 byFrames = ps.StateOf(ps.alive()[0]).position;
+        ps.Clear();
+        ps.Emit(1);
+        ps.Simulate(0.25f);
+        ps.Simulate(0.75f);
+        const Vec3 inTwo = ps.StateOf(ps.alive()[0]).position;
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(byFrames[axis], c.after1s[axis], 1e-3f) << "gravity " << c.gravity << ", drag " << c.drag;
+            EXPECT_NEAR(inTwo[axis], byFrames[axis], 1e-4f) << "gravity " << c.gravity << ", drag " << c.drag;
+        }
+    }
 }
 
 TEST(ParticleSystem, ALoopingSystemWhollyBehindItsViewerPausesUntilAnyOfItIsInFrontAgain) {
