@@ -142,6 +142,10 @@ void Renderer::Prepare(const Scene& scene) {
             }
         }
     });
+    // Uploading binds each texture: the frame starts with none bound, as a frame without uploads
+    // does. With the last one left bound, llvmpipe drew the see-through sprites (the sky, the
+    // clouds, the gate panels) blank for good; why is not understood.
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void Renderer::Render(Scene& scene) {
