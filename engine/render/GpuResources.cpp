@@ -86,7 +86,7 @@ unsigned GpuResources::TextureName(const Texture& texture) {
     glTexImage2D(GL_TEXTURE_2D, 0, red ? GL_R8 : GL_RGBA8, empty ? 1 : texture.width(), empty ? 1 : texture.height(), 0,
                  red ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, empty ? kClear : texture.pixels().data());
     const bool mipmaps = texture.filter() == Texture::Filter::Trilinear;
-    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    if (mipmaps && !empty) UploadMipmaps(texture);
     const GLint mag = texture.filter() == Texture::Filter::Point ? GL_NEAREST : GL_LINEAR;
     const GLint min = mipmaps ? GL_LINEAR_MIPMAP_LINEAR : mag;
     const GLint wrap = texture.wrap() == Texture::Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
@@ -95,6 +95,36 @@ unsigned GpuResources::TextureName(const Texture& texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     return t.name;
+}
+
+// Each level is the 2x2 average of the one above (an odd side's last texel counted twice), made
+// here rather than by glGenerateMipmap: under a software driver that blits, and its first blit
+// compiles a pipeline of its own, tens of milliseconds and memory kept for good.
+void GpuResources::UploadMipmaps(const Texture& texture) {
+    const bool red = texture.format() == Texture::Format::Red8;
+    const int channels = texture.bytesPerPixel();
+    int w = texture.width(), h = texture.height();
+    const std::uint8_t* above = texture.pixels().data();
+    for (int level = 1; w > 1 || h > 1; ++level) {
+        const int nw = std::max(w / 2, 1), nh = std::max(h / 2, 1);
+        std::vector<std::uint8_t>& out = mipScratch[level % 2];
+        out.resize(static_cast<std::size_t>(nw) * nh * channels);
+        const auto at = [&](int x, int y, int c) {
+            return above[(static_cast<std::size_t>(std::min(y, h - 1)) * w + std::min(x, w - 1)) * channels + c];
+        };
+        for (int y = 0; y < nh; ++y)
+            for (int x = 0; x < nw; ++x)
+                for (int c = 0; c < channels; ++c) {
+                    const int sum = at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) + at(2 * x, 2 * y + 1, c) +
+                                    at(2 * x + 1, 2 * y + 1, c);
+                    out[(static_cast<std::size_t>(y) * nw + x) * channels + c] = static_cast<std::uint8_t>((sum + 2) / 4);
+                }
+        glTexImage2D(GL_TEXTURE_2D, level, red ? GL_R8 : GL_RGBA8, nw, nh, 0, red ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE,
+                     out.data());
+        above = out.data();
+        w = nw;
+        h = nh;
+    }
 }
 
 const GpuResources::GpuMesh* GpuResources::Mesh(const engine::Mesh& mesh) {

@@ -68,8 +68,11 @@ private:
     template <class Twin, class Free>
     static void Forget(std::vector<Slot<Twin>>& table, std::uint64_t id, Free free);
 
+    void UploadMipmaps(const Texture& texture);
+
     unsigned instanceBuffer;
     Merged merged;
+    std::vector<std::uint8_t> mipScratch[2];  // two levels on their way up, their room kept
     std::vector<Slot<GpuTexture>> textures;
     std::vector<Slot<GpuMesh>> meshes;
 };

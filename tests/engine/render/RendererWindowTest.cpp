@@ -150,6 +150,23 @@ TEST_F(RendererWindow, AThingReadiedWhileHiddenShowsAsItIsOnceShown) {
     ExpectColor(shown, int(corner.x), int(corner.y), boxColor, 3 / 255.0f, "low on the grown face, below where the box stood");
 }
 
+TEST_F(RendererWindow, AMipmappedTextureDrawnSmallShowsTheAverageOfItsTexels) {
+    BuildScene();
+    // Black and white texels by turns: drawn a few texels to a pixel, only its mipmaps give grey.
+    auto checker = std::make_shared<Texture>(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) checker->SetPixel(x, y, (x + y) % 2 ? Color::White() : Color::Black());
+    checker->SetFilter(Texture::Filter::Trilinear);
+    SpriteRenderer& sprite = *scene.Find("Sprite")->GetComponent<SpriteRenderer>();
+    sprite.texture = checker;
+    sprite.color = Color::White();
+    sprite.size = {0.3f, 0.3f};
+    RenderFrame();
+    const Texture shot = RenderFrame();
+    const Vec3 at = scene.FindComponent<Camera>()->WorldToScreenPoint({1.6f, 2.2f, 0}, {float(shot.width()), float(shot.height())});
+    ExpectColor(shot, int(at.x), int(at.y), {0.5f, 0.5f, 0.5f, 1}, 0.05f, "the checker's grey");
+}
+
 TEST_F(RendererWindow, FrameSurvivesAPngRoundTrip) {
     BuildScene();
     const Texture shot = RenderFrame();
