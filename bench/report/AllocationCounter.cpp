@@ -59,9 +59,14 @@ Code Where(std::uintptr_t at, int count) {
 }
 
 // A call from a pass-through library is its caller's: the first frame above it outside them.
-// The walk stops there, so it never unwinds through the driver's compiler, whose unwind tables
-// (megabytes of them) it would otherwise read into memory; the common case, the driver's own
-// operator new, is told by its caller without a walk (the operator is defined below).
+// So is a call from the program's own code when the driver called that code: the program holds
+// its own copies of standard library functions (std::string's, say) and exports them, and the
+// dynamic linker binds the driver's calls of those names to the program's copies. So for a call
+// from anything but the driver, the first frame above its caller outside the pass-through
+// libraries tells whose it is (for game code, that is game code again). The walk stops there, so
+// it never unwinds through the driver's compiler, whose unwind tables (megabytes of them) it
+// would otherwise read into memory; the common case, the driver's own operator new, is told by
+// its caller without a walk (the operator is defined below).
 struct Walk {
     std::uintptr_t caller;
     int count;
@@ -86,8 +91,7 @@ _Unwind_Reason_Code VisitFrame(_Unwind_Context* context, void* argument) {
 bool MadeByDriver(const void* caller) {
     const int count = publishedRanges.load(std::memory_order_acquire);
     if (count == 0 || !tellingDriver) return false;
-    const Code direct = Where(reinterpret_cast<std::uintptr_t>(caller), count);
-    if (direct != Code::PassThrough) return direct == Code::Driver;
+    if (Where(reinterpret_cast<std::uintptr_t>(caller), count) == Code::Driver) return true;
     if (walkingStack) return false;  // a call the walk itself makes
     walkingStack = true;
     Walk walk{reinterpret_cast<std::uintptr_t>(caller), count};

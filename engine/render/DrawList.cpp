@@ -65,10 +65,10 @@ Mat4 Trs(Vec3 position, Quat rotation, Vec3 scale) {
 
 DrawList::DrawList() {
     mergedVertices.reserve(kMergedRoomVertices);
-    mergedIndices.reserve(kMergedRoomIndices);
+    mergedIndices.reserve(2 * kMergedRoomIndices);  // the parts', then their casters' when not all cast
     mergedShadowIndices.reserve(kMergedRoomIndices);
     mergedMeshes.reserve(64);
-    mergedGroups.reserve(8);  // texture and shading pairs
+    mergedGroups.reserve(16);  // texture and shading pairs
     instances.reserve(kRoomInstances);
     scratch.reserve(kRoomInstances);
     items.reserve(kRoomItems);
@@ -157,42 +157,53 @@ void DrawList::MergeSmallMeshes() {
         return std::find(mergedMeshes.begin(), mergedMeshes.end(), b.mesh) != mergedMeshes.end();
     };
 
-    for (MergedGroup& g : mergedGroups) {
-        g.indices.clear();
-        g.parts = 0;
+    // The frame's texture and shading pairs, in the order they first come; each one's parts go
+    // straight into the merged index list, one run per pair.
+    mergedGroups.clear();
+    for (const Batch& b : opaque) {
+        const bool known = std::any_of(mergedGroups.begin(), mergedGroups.end(),
+                                       [&](const MergedGroup& g) { return g.texture == b.texture && g.mode == b.mode; });
+        if (!known && isMerged(b)) mergedGroups.push_back({b.texture, b.mode, 0, 0});
     }
     mergedShadowIndices.clear();
-    std::size_t shadowParts = 0;
-    for (const Batch& b : opaque) {
-        if (!isMerged(b)) continue;
-        auto group = std::find_if(mergedGroups.begin(), mergedGroups.end(),
-                                  [&](const MergedGroup& g) { return g.texture == b.texture && g.mode == b.mode; });
-        if (group == mergedGroups.end()) {
-            mergedGroups.push_back({b.texture, b.mode, {}, 0});
-            group = mergedGroups.end() - 1;
-            group->indices.reserve(kMergedRoomIndices);
+    std::size_t parts = 0, shadowParts = 0;
+    const std::size_t groupsFirst = mergedIndices.size();
+    for (MergedGroup& g : mergedGroups) {
+        g.first = mergedIndices.size();
+        for (const Batch& b : opaque) {
+            if (b.texture != g.texture || b.mode != g.mode || !isMerged(b)) continue;
+            for (std::size_t k = b.first; k < b.first + b.count; ++k)
+                AppendPart(*b.mesh, instances[k], mergedIndices, b.castShadows ? &mergedShadowIndices : nullptr);
+            g.parts += b.count;
+            if (b.castShadows) shadowParts += b.count;
         }
-        for (std::size_t k = b.first; k < b.first + b.count; ++k)
-            AppendPart(*b.mesh, instances[k], group->indices, b.castShadows ? &mergedShadowIndices : nullptr);
-        group->parts += b.count;
-        if (b.castShadows) shadowParts += b.count;
+        parts += g.parts;
     }
     opaque.erase(std::remove_if(opaque.begin(), opaque.end(), isMerged), opaque.end());
     shadowCasters.erase(std::remove_if(shadowCasters.begin(), shadowCasters.end(), isMerged), shadowCasters.end());
 
-    const auto mergedBatch = [this](const Texture* texture, Batch::Mode mode, bool casts,
-                                    const std::vector<std::uint32_t>& indices, std::size_t parts) {
+    const auto mergedBatch = [](const Texture* texture, Batch::Mode mode, bool casts, std::size_t first,
+                                std::size_t count, std::size_t parts) {
         Batch b{nullptr, texture, mode, Material::Blend::Opaque, casts, 0, parts};
         b.merged = true;
-        b.mergedFirst = mergedIndices.size();
-        b.mergedCount = indices.size();
-        mergedIndices.insert(mergedIndices.end(), indices.begin(), indices.end());
+        b.mergedFirst = first;
+        b.mergedCount = count;
         return b;
     };
-    for (const MergedGroup& g : mergedGroups)
-        if (g.parts) opaque.push_back(mergedBatch(g.texture, g.mode, false, g.indices, g.parts));
-    if (shadowParts)
-        shadowCasters.push_back(mergedBatch(nullptr, Batch::Mode::Lit, true, mergedShadowIndices, shadowParts));
+    for (std::size_t i = 0; i < mergedGroups.size(); ++i) {
+        const MergedGroup& g = mergedGroups[i];
+        const std::size_t end = i + 1 < mergedGroups.size() ? mergedGroups[i + 1].first : mergedIndices.size();
+        opaque.push_back(mergedBatch(g.texture, g.mode, false, g.first, end - g.first, g.parts));
+    }
+    if (shadowParts == parts) {
+        // Every part casts (the usual case): the shadow pass draws the groups' runs as one.
+        shadowCasters.push_back(mergedBatch(nullptr, Batch::Mode::Lit, true, groupsFirst,
+                                            mergedIndices.size() - groupsFirst, shadowParts));
+    } else if (shadowParts) {
+        shadowCasters.push_back(mergedBatch(nullptr, Batch::Mode::Lit, true, mergedIndices.size(),
+                                            mergedShadowIndices.size(), shadowParts));
+        mergedIndices.insert(mergedIndices.end(), mergedShadowIndices.begin(), mergedShadowIndices.end());
+    }
 }
 
 void DrawList::AppendPart(const Mesh& mesh, const Instance& instance, std::vector<std::uint32_t>& indices,

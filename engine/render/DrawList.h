@@ -175,10 +175,9 @@ private:
     struct MergedGroup {
         const Texture* texture;
         Batch::Mode mode;
-        std::vector<std::uint32_t> indices;
-        std::size_t parts;
+        std::size_t first, parts;  // its run of mergedIndices, and the parts in it
     };
-    std::vector<MergedGroup> mergedGroups;  // kept between frames with their index lists
+    std::vector<MergedGroup> mergedGroups;
     std::vector<std::uint32_t> mergedShadowIndices;
     std::vector<const Mesh*> mergedMeshes;
 };

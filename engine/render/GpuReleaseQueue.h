@@ -18,12 +18,15 @@ public:
     }
     // A fresh id for a texture or mesh; ids are never reused, so a cache keyed by them cannot
     // mistake a new object for a dead one at the same address.
-    static std::uint64_t NextId() {
-        static std::uint64_t next = 0;
-        return ++next;
-    }
+    static std::uint64_t NextId() { return ++LastIdMade(); }
+    // The id made last: when it moves, new textures or meshes exist.
+    static std::uint64_t LastId() { return LastIdMade(); }
 
 private:
+    static std::uint64_t& LastIdMade() {
+        static std::uint64_t last = 0;
+        return last;
+    }
     // Never destroyed: meshes and textures held in statics die at exit, after any static list
     // would have, and must still find it.
     static std::vector<std::uint64_t>& Pending() {

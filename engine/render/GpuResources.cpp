@@ -1,5 +1,6 @@
 #include "engine/render/GpuResources.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/render/DrawList.h"
@@ -14,6 +15,16 @@ namespace {
 // Vertex attribute locations shared with the scene shaders.
 enum Location : GLuint { kPosition = 0, kNormal = 1, kUv = 2, kModel = 3, kNormalMatrix = 7, kColor = 10, kUvTransform = 11 };
 
+// Room for the twins of a game's meshes and textures (a few hundred meshes, a few dozen
+// textures), made up front.
+constexpr std::size_t kRoomMeshes = 1024;
+constexpr std::size_t kRoomTextures = 256;
+
+struct Vertex {
+    Vec3 position;
+    Vec3 normal;
+    Vec2 uv;
+};
 
 void DeleteMesh(const GpuResources::GpuMesh& m) {
     glDeleteVertexArrays(1, &m.vao);
@@ -23,30 +34,45 @@ void DeleteMesh(const GpuResources::GpuMesh& m) {
 
 }  // namespace
 
+GpuResources::GpuResources(unsigned instanceBuffer) : instanceBuffer(instanceBuffer) {
+    meshes.reserve(kRoomMeshes);
+    textures.reserve(kRoomTextures);
+}
+
 GpuResources::~GpuResources() {
-    for (auto& [id, t] : textures) glDeleteTextures(1, &t.name);
-    for (auto& [id, m] : meshes) DeleteMesh(m);
+    for (auto& t : textures) glDeleteTextures(1, &t.twin.name);
+    for (auto& m : meshes) DeleteMesh(m.twin);
     if (merged.vao) {
         glDeleteVertexArrays(1, &merged.vao);
         glDeleteBuffers(1, &merged.placementBuffer);
     }
 }
 
+template <class Twin>
+Twin& GpuResources::Find(std::vector<Slot<Twin>>& table, std::uint64_t id) {
+    // Ids only grow, so a new twin usually goes at the end.
+    auto at = std::lower_bound(table.begin(), table.end(), id, [](const Slot<Twin>& s, std::uint64_t i) { return s.id < i; });
+    if (at == table.end() || at->id != id) at = table.insert(at, {id, Twin{}});
+    return at->twin;
+}
+
+template <class Twin, class Free>
+void GpuResources::Forget(std::vector<Slot<Twin>>& table, std::uint64_t id, Free free) {
+    auto at = std::lower_bound(table.begin(), table.end(), id, [](const Slot<Twin>& s, std::uint64_t i) { return s.id < i; });
+    if (at == table.end() || at->id != id) return;
+    free(at->twin);
+    table.erase(at);
+}
+
 void GpuResources::ReleaseDead() {
     for (std::uint64_t id : GpuReleaseQueue::Take()) {
-        if (auto t = textures.find(id); t != textures.end()) {
-            glDeleteTextures(1, &t->second.name);
-            textures.erase(t);
-        }
-        if (auto m = meshes.find(id); m != meshes.end()) {
-            DeleteMesh(m->second);
-            meshes.erase(m);
-        }
+        Forget(textures, id, [](const GpuTexture& t) { glDeleteTextures(1, &t.name); });
+        Forget(meshes, id, DeleteMesh);
     }
 }
 
 unsigned GpuResources::TextureName(const Texture& texture) {
-    GpuTexture& t = textures[texture.id()];
+    GpuTexture& t = Find(textures, texture.id());
     // A released image lives on in its GL twin alone.
     if (t.name && (t.version == texture.version() || texture.pixelsReleased())) return t.name;
     if (!t.name) glGenTextures(1, &t.name);
@@ -60,7 +86,7 @@ unsigned GpuResources::TextureName(const Texture& texture) {
     glTexImage2D(GL_TEXTURE_2D, 0, red ? GL_R8 : GL_RGBA8, empty ? 1 : texture.width(), empty ? 1 : texture.height(), 0,
                  red ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, empty ? kClear : texture.pixels().data());
     const bool mipmaps = texture.filter() == Texture::Filter::Trilinear;
-    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    if (mipmaps && !empty) UploadMipmaps(texture);
     const GLint mag = texture.filter() == Texture::Filter::Point ? GL_NEAREST : GL_LINEAR;
     const GLint min = mipmaps ? GL_LINEAR_MIPMAP_LINEAR : mag;
     const GLint wrap = texture.wrap() == Texture::Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
@@ -71,8 +97,38 @@ unsigned GpuResources::TextureName(const Texture& texture) {
     return t.name;
 }
 
+// Each level is the 2x2 average of the one above (an odd side's last texel counted twice), made
+// here rather than by glGenerateMipmap: under a software driver that blits, and its first blit
+// compiles a pipeline of its own, tens of milliseconds and memory kept for good.
+void GpuResources::UploadMipmaps(const Texture& texture) {
+    const bool red = texture.format() == Texture::Format::Red8;
+    const int channels = texture.bytesPerPixel();
+    int w = texture.width(), h = texture.height();
+    const std::uint8_t* above = texture.pixels().data();
+    for (int level = 1; w > 1 || h > 1; ++level) {
+        const int nw = std::max(w / 2, 1), nh = std::max(h / 2, 1);
+        std::vector<std::uint8_t>& out = mipScratch[level % 2];
+        out.resize(static_cast<std::size_t>(nw) * nh * channels);
+        const auto at = [&](int x, int y, int c) {
+            return above[(static_cast<std::size_t>(std::min(y, h - 1)) * w + std::min(x, w - 1)) * channels + c];
+        };
+        for (int y = 0; y < nh; ++y)
+            for (int x = 0; x < nw; ++x)
+                for (int c = 0; c < channels; ++c) {
+                    const int sum = at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) + at(2 * x, 2 * y + 1, c) +
+                                    at(2 * x + 1, 2 * y + 1, c);
+                    out[(static_cast<std::size_t>(y) * nw + x) * channels + c] = static_cast<std::uint8_t>((sum + 2) / 4);
+                }
+        glTexImage2D(GL_TEXTURE_2D, level, red ? GL_R8 : GL_RGBA8, nw, nh, 0, red ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE,
+                     out.data());
+        above = out.data();
+        w = nw;
+        h = nh;
+    }
+}
+
 const GpuResources::GpuMesh* GpuResources::Mesh(const engine::Mesh& mesh) {
-    GpuMesh& m = meshes[mesh.id()];
+    GpuMesh& m = Find(meshes, mesh.id());
     if (m.version == mesh.version()) return m.valid ? &m : nullptr;
     mesh.MarkUploaded();
     m.version = mesh.version();
@@ -98,16 +154,22 @@ const GpuResources::GpuMesh* GpuResources::Mesh(const engine::Mesh& mesh) {
         SetInstanceOffset(0);
     }
     const std::size_t n = mesh.vertexCount();
-    std::vector<Vertex>& vertices = uploadScratch;
-    vertices.resize(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        vertices[i].position = mesh.positions()[i];
-        vertices[i].normal = mesh.normals().empty() ? kUp : mesh.normals()[i];
-        vertices[i].uv = mesh.uvs().empty() ? Vec2(0) : mesh.uvs()[i];
-    }
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * sizeof(Vertex)), vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * sizeof(Vertex)), nullptr, GL_STATIC_DRAW);
+    // Interleaved a piece at a time on the stack, so no upload takes room from the heap.
+    constexpr std::size_t kPiece = 256;
+    Vertex piece[kPiece];
+    for (std::size_t first = 0; first < n; first += kPiece) {
+        const std::size_t count = std::min(kPiece, n - first);
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::size_t i = first + k;
+            piece[k] = {mesh.positions()[i], mesh.normals().empty() ? kUp : mesh.normals()[i],
+                        mesh.uvs().empty() ? Vec2(0) : mesh.uvs()[i]};
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(Vertex)),
+                        static_cast<GLsizeiptr>(count * sizeof(Vertex)), piece);
+    }
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices().size() * sizeof(std::uint32_t)),
                  mesh.indices().data(), GL_STATIC_DRAW);
     m.indexCount = static_cast<int>(mesh.indices().size());

@@ -1,10 +1,12 @@
-// The GL twins of textures and meshes, created on first use and refreshed when the CPU object's
-// version moves. Keyed by the objects' never-reused ids; GL objects of destroyed textures and
-// meshes are freed by ReleaseDead (see GpuReleaseQueue). Needs a current context.
+// The GL twins of textures and meshes, made when first asked for (the renderer asks for all a
+// scene holds before drawing it, see Renderer::Prepare) and refreshed when the CPU object's
+// version moves. Kept in flat tables sorted by the objects' never-reused ids, with room for a
+// game's worth made up front, so a twin made in play takes nothing from the heap; GL objects of
+// destroyed textures and meshes are freed by ReleaseDead (see GpuReleaseQueue). Needs a current
+// context.
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -28,7 +30,7 @@ public:
 
     // Per-instance attributes live in `instanceBuffer`; every mesh's vertex array reads them
     // from there, at the offset SetInstanceOffset gives before each draw.
-    explicit GpuResources(unsigned instanceBuffer) : instanceBuffer(instanceBuffer) {}
+    explicit GpuResources(unsigned instanceBuffer);
     ~GpuResources();
     GpuResources(const GpuResources&) = delete;
     GpuResources& operator=(const GpuResources&) = delete;
@@ -55,16 +57,24 @@ private:
         StreamBuffer vertexBuffer, indexBuffer;
         unsigned placementBuffer = 0;
     };
-    struct Vertex {
-        Vec3 position;
-        Vec3 normal;
-        Vec2 uv;
+    template <class Twin>
+    struct Slot {
+        std::uint64_t id;
+        Twin twin;
     };
+    // The twin of `id`, made (empty) if there is none.
+    template <class Twin>
+    static Twin& Find(std::vector<Slot<Twin>>& table, std::uint64_t id);
+    template <class Twin, class Free>
+    static void Forget(std::vector<Slot<Twin>>& table, std::uint64_t id, Free free);
+
+    void UploadMipmaps(const Texture& texture);
+
     unsigned instanceBuffer;
     Merged merged;
-    std::vector<Vertex> uploadScratch;  // a mesh's vertices on their way up, its room kept
-    std::unordered_map<std::uint64_t, GpuTexture> textures;
-    std::unordered_map<std::uint64_t, GpuMesh> meshes;
+    std::vector<std::uint8_t> mipScratch[2];  // two levels on their way up, their room kept
+    std::vector<Slot<GpuTexture>> textures;
+    std::vector<Slot<GpuMesh>> meshes;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -13,8 +14,10 @@
 #include "engine/render/FontAtlas.h"
 #include "engine/render/Gl.h"
 #include "engine/render/GlPainter2D.h"
+#include "engine/render/GpuReleaseQueue.h"
 #include "engine/render/GpuResources.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/MeshShapes.h"
 #include "engine/render/RenderComponent.h"
 #include "engine/render/RenderList.h"
@@ -22,6 +25,7 @@
 #include "engine/render/SceneShaders.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/ShadowMap.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace engine {
 namespace {
@@ -92,6 +96,9 @@ std::unique_ptr<Renderer> Renderer::Create(FontSet& fonts, std::u32string_view c
     r->quad = MeshShapes::Quad(1, 1);
     r->white = std::make_unique<Texture>(1, 1, Color::White());
     r->particleDot = MakeParticleDot();
+    r->gpu->Mesh(*r->quad);
+    r->gpu->TextureName(*r->white);
+    r->gpu->TextureName(*r->particleDot);
     r->sceneProgram->Use();
     glUniform1i(r->sceneProgram->Uniform("uBaseMap"), 0);
     glUniform1i(r->sceneProgram->Uniform("uShadowMap"), 1);
@@ -115,9 +122,36 @@ Painter2D& Renderer::painter() { return *painter2D; }
 
 void Renderer::AddOverlayPass(std::function<void(Painter2D&)> pass) { overlayPasses.push_back(std::move(pass)); }
 
+void Renderer::Prepare(const Scene& scene) {
+    preparedUpToId = GpuReleaseQueue::LastId();
+    const auto prepareMesh = [this](const Mesh& mesh) {
+        for (const Mesh* drawn : {&mesh, mesh.distantStandIn()})
+            if (drawn) {
+                gpu->Mesh(*drawn);
+                gpu->Mesh(drawn->shadowCaster());
+            }
+    };
+    scene.ForEachObject([&](const GameObject& object) {
+        for (const auto& component : object.components()) {
+            if (const auto* r = dynamic_cast<const MeshRenderer*>(component.get())) {
+                if (r->mesh) prepareMesh(*r->mesh);
+                if (r->sharedMaterial)
+                    if (const auto texture = r->sharedMaterial->GetTexture(Material::kBaseMap)) gpu->TextureName(*texture);
+            } else if (const auto* s = dynamic_cast<const SpriteRenderer*>(component.get())) {
+                if (s->texture) gpu->TextureName(*s->texture);
+            }
+        }
+    });
+    // Uploading binds each texture: the frame starts with none bound, as a frame without uploads
+    // does. With the last one left bound, llvmpipe drew the see-through sprites (the sky, the
+    // clouds, the gate panels) blank for good; why is not understood.
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
 void Renderer::Render(Scene& scene) {
     frameDrawCalls = 0;
     gpu->ReleaseDead();
+    if (GpuReleaseQueue::LastId() != preparedUpToId) Prepare(scene);
     const int w = std::max(scene.display.width, 1), h = std::max(scene.display.height, 1);
     Collect(scene, *frameList);
     if (frameList->camera) {

@@ -42,8 +42,14 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // One frame into the window's framebuffer, sized scene.display.width x height pixels.
+    // One frame into the window's framebuffer, sized scene.display.width x height pixels. First
+    // it prepares `scene` when textures or meshes were made since it last did.
     void Render(Scene& scene);
+    // Puts on the GPU every mesh and texture the scene's mesh and sprite renderers hold, active
+    // or not, with the meshes' stand-ins: a level drawn later uploads nothing at its first sight
+    // of a thing (objects are pooled and levels built ahead of the truck, so that would be in
+    // play).
+    void Prepare(const Scene& scene);
     void AddOverlayPass(std::function<void(Painter2D&)> pass);
 
     // Draw calls of the last Render (shadow, scene and 2D passes together).
@@ -77,6 +83,7 @@ private:
     std::vector<std::function<void(Painter2D&)>> overlayPasses;
     StreamBuffer instanceBuffer;
     int frameDrawCalls = 0, lastDrawCalls = 0;
+    std::uint64_t preparedUpToId = 0;  // GpuReleaseQueue::LastId at the last Prepare
 };
 
 }  // namespace engine

@@ -219,7 +219,8 @@ TEST(DrawList, SmallMeshesShownAFewTimesShareOneDrawAndOneShadowDraw) {
     auto& mast = f.Add(MeshShapes::Box({0.1f, 1, 0.1f}), white, {1, 0, 5});
     auto& ground = f.Add(MeshShapes::Plane(10, 10), white);
     ground.castShadows = false;
-    f.Add(MeshShapes::Box({0.2f, 0.2f, 0.2f}), Material::Create(Color::White(), Material::Shading::Unlit), {2, 0, 5});
+    auto& unlitBox =
+        f.Add(MeshShapes::Box({0.2f, 0.2f, 0.2f}), Material::Create(Color::White(), Material::Shading::Unlit), {2, 0, 5});
     f.Build();
 
     // The hundred boxes; the lit small parts in one merged draw, the unlit one in another.
@@ -237,6 +238,8 @@ TEST(DrawList, SmallMeshesShownAFewTimesShareOneDrawAndOneShadowDraw) {
     const DrawList::Batch& shadows = f.list.shadowCasters[1];
     EXPECT_TRUE(shadows.merged);
     EXPECT_EQ(shadows.count, 3u) << "wheel, mast and the unlit box; the ground casts none";
+    EXPECT_EQ(shadows.mergedCount,
+              wheel.mesh->indices().size() + mast.mesh->indices().size() + unlitBox.mesh->indices().size());
 
     // Every merged vertex is placed by its own part and carries its look: the wheel's are red and
     // lie around z 5, their normals turned as the part is.
@@ -251,4 +254,16 @@ TEST(DrawList, SmallMeshesShownAFewTimesShareOneDrawAndOneShadowDraw) {
     EXPECT_EQ(redVertices, wheel.mesh->vertexCount());
     for (std::size_t i = lit.mergedFirst; i < lit.mergedFirst + lit.mergedCount; ++i)
         ASSERT_LT(f.list.mergedIndices[i], f.list.mergedVertices.size());
+
+    // When every part casts, the shadow draw spans the looks' runs side by side.
+    ground.castShadows = true;
+    f.Build();
+    ASSERT_EQ(f.list.opaque.size(), 3u);
+    const DrawList::Batch &allLit = f.list.opaque[1], &allUnlit = f.list.opaque[2];
+    ASSERT_EQ(f.list.shadowCasters.size(), 2u);
+    const DrawList::Batch& allShadows = f.list.shadowCasters[1];
+    EXPECT_EQ(allShadows.count, 4u);
+    EXPECT_EQ(allUnlit.mergedFirst, allLit.mergedFirst + allLit.mergedCount);
+    EXPECT_EQ(allShadows.mergedFirst, allLit.mergedFirst);
+    EXPECT_EQ(allShadows.mergedCount, allLit.mergedCount + allUnlit.mergedCount);
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/EventPump.h"
 #include "engine/platform/Window.h"
@@ -125,6 +126,45 @@ TEST_F(RendererWindow, DrawsALitBoxASpriteAndA2DLabel) {
     const Vec3 at = scene.FindComponent<Camera>()->WorldToScreenPoint({1.6f, 2.2f, 0}, {float(w), float(h)});
     ExpectColor(shot, int(at.x), int(at.y), {1, 0.9f, 0.1f, 1}, 2 / 255.0f, "the sprite");
     EXPECT_LE(renderer->drawCalls(), 4) << "shadow, opaque, sprite and the 2D pass";
+}
+
+TEST_F(RendererWindow, AThingReadiedWhileHiddenShowsAsItIsOnceShown) {
+    BuildScene();
+    GameObject& box = *scene.Find("Box");
+    box.SetActive(false);
+    RenderFrame();  // the scene is readied for the GPU here, the hidden box with it
+    const Texture hidden = RenderFrame();
+    const int w = hidden.width(), h = hidden.height();
+    ExpectColor(hidden, w / 2, h / 2, sky, 2 / 255.0f, "nothing where the hidden box stands");
+
+    // Grown to twice its size while hidden: what went up ahead follows the change.
+    Mesh& mesh = *box.GetComponent<MeshRenderer>()->mesh;
+    std::vector<Vec3> grown = mesh.positions();
+    for (Vec3& p : grown) p *= 2.0f;
+    mesh.SetPositions(std::move(grown));
+    box.SetActive(true);
+    RenderFrame();
+    const Texture shown = RenderFrame();
+    ExpectColor(shown, w / 2, h / 2, boxColor, 3 / 255.0f, "the box face in full light");
+    const Vec3 corner = scene.FindComponent<Camera>()->WorldToScreenPoint({0.9f, -1.7f, -2}, {float(w), float(h)});
+    ExpectColor(shown, int(corner.x), int(corner.y), boxColor, 3 / 255.0f, "low on the grown face, below where the box stood");
+}
+
+TEST_F(RendererWindow, AMipmappedTextureDrawnSmallShowsTheAverageOfItsTexels) {
+    BuildScene();
+    // Black and white texels by turns: drawn a few texels to a pixel, only its mipmaps give grey.
+    auto checker = std::make_shared<Texture>(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) checker->SetPixel(x, y, (x + y) % 2 ? Color::White() : Color::Black());
+    checker->SetFilter(Texture::Filter::Trilinear);
+    SpriteRenderer& sprite = *scene.Find("Sprite")->GetComponent<SpriteRenderer>();
+    sprite.texture = checker;
+    sprite.color = Color::White();
+    sprite.size = {0.3f, 0.3f};
+    RenderFrame();
+    const Texture shot = RenderFrame();
+    const Vec3 at = scene.FindComponent<Camera>()->WorldToScreenPoint({1.6f, 2.2f, 0}, {float(shot.width()), float(shot.height())});
+    ExpectColor(shot, int(at.x), int(at.y), {0.5f, 0.5f, 0.5f, 1}, 0.05f, "the checker's grey");
 }
 
 TEST_F(RendererWindow, FrameSurvivesAPngRoundTrip) {
