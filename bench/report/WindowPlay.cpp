@@ -130,9 +130,11 @@ int PlayInWindow(const BenchSetup& setup, const std::string& file) {
     };
     out << "allocsPerFrameWindow " << perFrame(steadyCalls) << ' '
         << fmt::format("{} heap calls of the program in {} steady drawn frames of driving and flight (after each "
-                       "level's first second, the first level left out); most in one frame {} at {}. The GL driver "
-                       "made {:.0f} a frame besides (not budgeted)",
-                       steadyCalls, steadyFrames, std::max(heapCalls.value, 0), heapCalls.value > 0 ? heapCalls.at : "none",
+                       "level's first second, the first level left out){}. The GL driver made {:.0f} a frame "
+                       "besides (not budgeted)",
+                       steadyCalls, steadyFrames,
+                       heapCalls.value > 0 ? fmt::format("; most in one frame {} at {}", heapCalls.value, heapCalls.at)
+                                           : std::string(),
                        perFrame(steadyDriverCalls))
         << '\n';
     out << "memoryPeakAt " << memoryAt << '\n';
