@@ -87,6 +87,7 @@ private:
     bool enabled_ = true;
     bool begun = false;
     bool toldRunning = false;
+    bool beginQueued = false;  // in the scene's list of components due to begin
 };
 
 }  // namespace engine

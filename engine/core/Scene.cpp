@@ -40,8 +40,13 @@ void Scene::Register(Component* c, std::uint8_t hooks) {
     c->sceneSlot = static_cast<std::uint32_t>(components.size());
     components.push_back(c);
     marks.push_back(static_cast<std::uint8_t>((running ? kRunningMark : 0) | (hooks << kHookShift)));
-    awaitingBegin.push_back(c);
-    if (running) beginDue = true;
+    if (running) QueueBegin(c);
+}
+
+void Scene::QueueBegin(Component* c) {
+    if (c->beginQueued) return;
+    c->beginQueued = true;
+    dueBegin.push_back(c);
 }
 
 void Scene::FollowMarks(Component* c, std::uint8_t before, std::uint8_t after) {
@@ -75,8 +80,11 @@ void Scene::Unregister(Component* c) {
         marks[c->sceneSlot] = 0;
         hasNullComponents = true;
     }
-    auto waiting = std::find(awaitingBegin.begin(), awaitingBegin.end(), c);
-    if (waiting != awaitingBegin.end()) *waiting = nullptr;
+    if (c->beginQueued) {
+        c->beginQueued = false;
+        dueBegin.erase(std::remove(dueBegin.begin(), dueBegin.end(), c), dueBegin.end());
+        std::replace(beginning.begin(), beginning.end(), c, static_cast<Component*>(nullptr));
+    }
 }
 
 void Scene::MarkRunning(const Component& c, bool running) {
@@ -85,13 +93,12 @@ void Scene::MarkRunning(const Component& c, bool running) {
         const std::uint8_t before = m;
         m = static_cast<std::uint8_t>(running ? m | kRunningMark : m & ~kRunningMark);
         FollowMarks(components[c.sceneSlot], before, m);
+        if (running && !c.begun) QueueBegin(components[c.sceneSlot]);
     }
-    if (running && !c.begun) beginDue = true;
 }
 
-// Only components that have not begun are looked at, and only in a frame after one of them may
-// have started running: after start-up these are the pooled objects not yet taken, so most
-// frames skip the walk.
+// Only components that may start now are looked at: those registered running or switched on
+// since the last pass, so the pooled objects not yet taken cost nothing.
 void Scene::BeginNewComponents() {
     if (hasNullComponents) {
         std::size_t kept = 0;
@@ -106,26 +113,38 @@ void Scene::BeginNewComponents() {
         marks.resize(kept);
         hasNullComponents = false;
     }
-    if (!beginDue) return;
-    beginDue = false;  // a Begin that switches on a component passed already asks for the next frame
-    // A Begin may add components (the first canvas adds the UI input); they begin in this same
-    // pass, so the size is read anew on every round.
-    for (std::size_t i = 0; i < awaitingBegin.size(); ++i) {
-        Component* c = awaitingBegin[i];
-        if (!c || c->begun || !c->isActiveAndEnabled()) continue;
+    if (dueBegin.empty()) return;
+    const auto bySlot = [](const Component* a, const Component* b) { return a->sceneSlot < b->sceneSlot; };
+    beginning.swap(dueBegin);
+    std::sort(beginning.begin(), beginning.end(), bySlot);
+    // Starts go in creation order. A Begin may add components (the first canvas adds the UI
+    // input) or switch others on: those after the one just begun join this same pass, those
+    // before it are passed already and wait for the next frame.
+    for (std::size_t i = 0; i < beginning.size(); ++i) {
+        Component* c = beginning[i];
+        if (!c) continue;
+        c->beginQueued = false;
+        if (c->begun || !c->isActiveAndEnabled()) continue;
         if (!c->toldRunning) {
             c->toldRunning = true;
             c->OnActivated();
         }
         c->begun = true;
-        const std::uint8_t before = marks[c->sceneSlot];
-        marks[c->sceneSlot] |= kBegunMark;
-        FollowMarks(c, before, marks[c->sceneSlot]);
+        const std::uint32_t slot = c->sceneSlot;
+        const std::uint8_t before = marks[slot];
+        marks[slot] |= kBegunMark;
+        FollowMarks(c, before, marks[slot]);
         c->Begin();
+        if (dueBegin.empty()) continue;
+        const auto later = std::partition(dueBegin.begin(), dueBegin.end(),
+                                          [slot](const Component* d) { return d->sceneSlot < slot; });
+        if (later == dueBegin.end()) continue;
+        const auto from = static_cast<std::ptrdiff_t>(i + 1);
+        beginning.insert(beginning.end(), later, dueBegin.end());
+        dueBegin.erase(later, dueBegin.end());
+        std::sort(beginning.begin() + from, beginning.end(), bySlot);
     }
-    awaitingBegin.erase(std::remove_if(awaitingBegin.begin(), awaitingBegin.end(),
-                                       [](const Component* c) { return !c || c->begun; }),
-                        awaitingBegin.end());
+    beginning.clear();
 }
 
 void Scene::FixedStep() {

@@ -184,16 +184,17 @@ private:
     // Told by the component whenever it may have started or stopped running.
     void MarkRunning(const Component& c, bool running);
     void BeginNewComponents();
+    void QueueBegin(Component* c);
 
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<Component*> components;  // creation order; destroyed ones are null until compacted
     std::vector<std::uint8_t> marks;  // one per entry of components
     HookList stepping{static_cast<std::uint8_t>(kRunningMark | kBegunMark | HookMark(Component::Hook::PhysicsStep)), {}};
     HookList updating{static_cast<std::uint8_t>(kRunningMark | kBegunMark | HookMark(Component::Hook::FrameUpdate)), {}};
-    std::vector<Component*> awaitingBegin;  // registered, not begun yet; creation order
+    std::vector<Component*> dueBegin;   // not begun, may start at the next pass; any order
+    std::vector<Component*> beginning;  // the pass under way, by creation order; destroyed ones null
     std::vector<Transform*> activationWalk;  // the children GameObject's activation walks visit
     bool hasNullComponents = false;
-    bool beginDue = false;  // a component waiting for its Begin may run now
     double accumulator = 0;
     PhysicsSimulation* physics = nullptr;
     Haptics* haptics_ = nullptr;
