@@ -118,7 +118,6 @@ void Free(void* p) {
     l.heads[header.sizeClass] = block;
 }
 
-
 bool Install() {
     btAlignedAllocSetCustomAligned(&Allocate, &Free);
     return true;

@@ -49,16 +49,21 @@ GpuResources::~GpuResources() {
 }
 
 template <class Twin>
+auto GpuResources::PlaceOf(std::vector<Slot<Twin>>& table, std::uint64_t id) {
+    return std::lower_bound(table.begin(), table.end(), id, [](const Slot<Twin>& s, std::uint64_t i) { return s.id < i; });
+}
+
+template <class Twin>
 Twin& GpuResources::Find(std::vector<Slot<Twin>>& table, std::uint64_t id) {
     // Ids only grow, so a new twin usually goes at the end.
-    auto at = std::lower_bound(table.begin(), table.end(), id, [](const Slot<Twin>& s, std::uint64_t i) { return s.id < i; });
+    auto at = PlaceOf(table, id);
     if (at == table.end() || at->id != id) at = table.insert(at, {id, Twin{}});
     return at->twin;
 }
 
 template <class Twin, class Free>
 void GpuResources::Forget(std::vector<Slot<Twin>>& table, std::uint64_t id, Free free) {
-    auto at = std::lower_bound(table.begin(), table.end(), id, [](const Slot<Twin>& s, std::uint64_t i) { return s.id < i; });
+    auto at = PlaceOf(table, id);
     if (at == table.end() || at->id != id) return;
     free(at->twin);
     table.erase(at);

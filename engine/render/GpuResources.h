@@ -62,6 +62,9 @@ private:
         std::uint64_t id;
         Twin twin;
     };
+    // Where the twin of `id` is or would go.
+    template <class Twin>
+    static auto PlaceOf(std::vector<Slot<Twin>>& table, std::uint64_t id);
     // The twin of `id`, made (empty) if there is none.
     template <class Twin>
     static Twin& Find(std::vector<Slot<Twin>>& table, std::uint64_t id);
