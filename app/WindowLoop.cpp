@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/QuitSignal.h"
+#include "engine/render/ProgramBinaryCache.h"
 #include "engine/render/Png.h"
 #include "engine/ui/UiRenderer.h"
 #include "game/ui/ShownCharacters.h"
@@ -17,13 +18,14 @@
 namespace app {
 
 std::unique_ptr<WindowLoop> WindowLoop::Open(const LaunchOptions& options, const std::string& assetFolder,
-                                             std::string* error) {
+                                             const std::string& dataFolder, std::string* error) {
     std::unique_ptr<WindowLoop> loop(new WindowLoop(options));
     loop->window = engine::Window::Open({}, error);
     if (!loop->window) return nullptr;
     loop->fonts = engine::FontSet::LoadDefault(assetFolder, error);
     if (!loop->fonts) return nullptr;
-    loop->renderer_ = engine::Renderer::Create(*loop->fonts, game::ShownCharacters(), error);
+    engine::ProgramBinaryCache programs = engine::ProgramBinaryCache::InDataFolder(dataFolder);
+    loop->renderer_ = engine::Renderer::Create(*loop->fonts, game::ShownCharacters(), &programs, error);
     if (!loop->renderer_) return nullptr;
     return loop;
 }

@@ -22,8 +22,9 @@ namespace app {
 class WindowLoop {
 public:
     // Nothing, and `error` in one line, when there is no display, no GL 3.3 context or no font.
+    // The shaders' compiled programs are kept in `dataFolder` ("" keeps none) for the next launch.
     static std::unique_ptr<WindowLoop> Open(const LaunchOptions& options, const std::string& assetFolder,
-                                            std::string* error);
+                                            const std::string& dataFolder, std::string* error);
     ~WindowLoop();
 
     engine::Renderer& renderer() { return *renderer_; }

@@ -60,7 +60,7 @@ int RunInWindow(const app::LaunchOptions& options, const char* programPath) {
     // A data folder that cannot be made costs the saved progress, never the game.
     const std::optional<std::string> dataFolder = engine::AppPaths::DataFolder(options.dataDir, &error);
     if (!dataFolder) engine::Log::Errorf("{}; progress will not be saved.", error);
-    auto window = app::WindowLoop::Open(options, engine::AppPaths::AssetFolder(), &error);
+    auto window = app::WindowLoop::Open(options, engine::AppPaths::AssetFolder(), dataFolder.value_or(std::string()), &error);
     if (!window) {
         std::fprintf(stderr, "huehauler: %s; run with --headless to play without a window\n", error.c_str());
         return 1;

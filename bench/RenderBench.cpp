@@ -43,7 +43,7 @@ struct Stage {
         }
         window = Window::Open({}, &error);
         if (window) fonts = FontSet::LoadDefault("", &error);
-        if (fonts) renderer = Renderer::Create(*fonts, kPrintableAscii, &error);
+        if (fonts) renderer = Renderer::Create(*fonts, kPrintableAscii, nullptr, &error);
     }
     ~Stage() { renderer.reset(); }
 
@@ -136,7 +136,7 @@ void FullFrame(benchmark::State& state) {
     std::string error;
     stage.fullFrameFonts = FontSet::LoadDefault("", &error);
     if (!stage.fullFrameFonts) return state.SkipWithError(error.c_str());
-    auto renderer = Renderer::Create(*stage.fullFrameFonts, kPrintableAscii, &error);
+    auto renderer = Renderer::Create(*stage.fullFrameFonts, kPrintableAscii, nullptr, &error);
     if (!renderer) return state.SkipWithError(error.c_str());
     std::swap(renderer, stage.renderer);
     Scene scene;

@@ -80,7 +80,8 @@ std::unique_ptr<WebGame> Start(std::string* error) {
     if (!web->canvas) return nullptr;
     web->fonts = engine::FontSet::LoadDefault(kAssetFolder, error);
     if (!web->fonts) return nullptr;
-    web->renderer = engine::Renderer::Create(*web->fonts, game::ShownCharacters(), error);
+    // WebGL 2 has no program binaries to keep between visits.
+    web->renderer = engine::Renderer::Create(*web->fonts, game::ShownCharacters(), nullptr, error);
     if (!web->renderer) return nullptr;
 
     web->storage = std::make_unique<engine::BrowserStorage>(kDataFolder);

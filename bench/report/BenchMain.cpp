@@ -1,7 +1,7 @@
 // huehauler-bench: measures the game against its performance budgets and writes the report.
 //
 //   huehauler-bench [--build-dir DIR] [--out FILE] [--only KEY,KEY...]
-//   huehauler-bench [--build-dir DIR] --play-in-window FILE   (the report's own window run)
+//   huehauler-bench [--build-dir DIR] [--data-dir DIR] --play-in-window FILE   (the report's own window run)
 //
 // DIR holds huehauler, huehauler-bare-window, the first-frame probe and assets/ (default: the
 // build tree this program was built in); FILE defaults to DIR/bench.json. The window figures need a display
@@ -106,6 +106,8 @@ int main(int argc, char** argv) {
             setup.buildFolder = value;
         } else if (arg == "--out") {
             out = value;
+        } else if (arg == "--data-dir") {
+            setup.dataFolder = value;
         } else if (arg == "--play-in-window") {
             playInWindow = value;
         } else if (arg == "--only") {

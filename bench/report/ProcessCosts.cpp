@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "report/ChildProcess.h"
+#include "report/TemporaryFolder.h"
 
 namespace bench {
 namespace {
@@ -29,25 +30,6 @@ bool HaveDisplay() {
     const char* display = std::getenv("DISPLAY");
     return display && *display;
 }
-
-// A fresh data folder, so no saved progress of the machine changes what the program does.
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "huehauler-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TemporaryFolder() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -111,17 +93,24 @@ void MeasureWindowMemory(const BenchSetup& setup, Report& report) {
         report.Fail("peakRssWindowMiB", "no display; run under Xvfb, as make bench does");
         return;
     }
+    // The first launch compiles the shaders and keeps their programs in the data folder; every
+    // launch after it, which is what a player meets, makes them from what was kept.
     TemporaryFolder folder;
     std::string error;
-    const std::optional<ChildRun> run = RunChild(
-        {Program(setup), "--data-dir", folder.path(), "--quit-after", fmt::format("{}", kWindowRunSeconds)}, {}, &error);
-    if (!run || run->exitStatus != 0) {
-        report.Fail("peakRssWindowMiB", run ? fmt::format("huehauler exited with {}: {}", run->exitStatus, run->outputTail)
-                                            : error);
-        return;
+    std::optional<ChildRun> runs[2];
+    for (std::optional<ChildRun>& run : runs) {
+        run = RunChild({Program(setup), "--data-dir", folder.path(), "--quit-after", fmt::format("{}", kWindowRunSeconds)},
+                       {}, &error);
+        if (!run || run->exitStatus != 0) {
+            report.Fail("peakRssWindowMiB", run ? fmt::format("huehauler exited with {}: {}", run->exitStatus, run->outputTail)
+                                                : error);
+            return;
+        }
     }
-    report.Set("peakRssWindowMiB", run->peakRssMiB,
-               fmt::format("huehauler in a window for {:.0f} s (the main menu)", kWindowRunSeconds));
+    report.Set("peakRssWindowMiB", runs[1]->peakRssMiB,
+               fmt::format("huehauler in a window for {:.0f} s (the main menu), a second launch; the first, which "
+                           "compiles the shaders, {:.1f} MiB",
+                           kWindowRunSeconds, runs[0]->peakRssMiB));
 }
 
 // The bot's games as the program plays them: `levels` levels with the greedy bot, headless.

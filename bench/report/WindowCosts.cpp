@@ -17,6 +17,7 @@
 #include "game/truck/Player.h"
 #include "report/ChildProcess.h"
 #include "report/PointerInjector.h"
+#include "report/TemporaryFolder.h"
 #include "report/WindowPlay.h"
 #include "report/WindowedGame.h"
 
@@ -83,8 +84,19 @@ void MeasureWindowPlay(const BenchSetup& setup, Report& report) {
     }
     const std::string file = (std::filesystem::temp_directory_path() / fmt::format("huehauler-bench-window-{}", getpid())).string();
     std::string error;
-    const std::optional<ChildRun> run =
-        RunChild({self, "--build-dir", setup.buildFolder, "--play-in-window", file}, {}, &error);
+    // Played as a player meets it after the first launch, whose compiled shader programs the game
+    // keeps in its data folder: a short launch of the game makes them first.
+    TemporaryFolder folder;
+    const std::optional<ChildRun> firstLaunch =
+        RunChild({setup.buildFolder + "/huehauler", "--data-dir", folder.path(), "--quit-after", "1"}, {}, &error);
+    if (!firstLaunch || firstLaunch->exitStatus != 0) {
+        failAll(firstLaunch ? fmt::format("the game's first launch exited with {}: {}", firstLaunch->exitStatus,
+                                          firstLaunch->outputTail)
+                            : error);
+        return;
+    }
+    const std::optional<ChildRun> run = RunChild(
+        {self, "--build-dir", setup.buildFolder, "--data-dir", folder.path(), "--play-in-window", file}, {}, &error);
     std::optional<WindowPlayFigures> seen;
     if (run && run->exitStatus == 0) seen = ReadWindowPlay(file, &error);
     std::filesystem::remove(file);
@@ -120,7 +132,7 @@ void MeasureInputLatency(const BenchSetup& setup, Report& report) {
         return;
     }
     std::string error;
-    auto game = WindowedGame::Open(setup.assetsFolder, setup.seed, &error);
+    auto game = WindowedGame::Open(setup.assetsFolder, setup.dataFolder, setup.seed, &error);
     if (!game) {
         report.Fail("inputLatencyFrames", error);
         return;

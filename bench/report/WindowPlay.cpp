@@ -58,7 +58,7 @@ const char* Moment(const GameManager& flow, const Player& truck) {
 
 int PlayInWindow(const BenchSetup& setup, const std::string& file) {
     std::string error;
-    auto game = WindowedGame::Open(setup.assetsFolder, setup.seed, &error);
+    auto game = WindowedGame::Open(setup.assetsFolder, setup.dataFolder, setup.seed, &error);
     if (!game) {
         std::fprintf(stderr, "huehauler-bench: %s\n", error.c_str());
         return 1;

@@ -1,19 +1,21 @@
 #include "report/WindowedGame.h"
 
+#include "engine/render/ProgramBinaryCache.h"
 #include "engine/ui/UiRenderer.h"
 #include "game/ui/ShownCharacters.h"
 #include "report/AllocationCounter.h"
 
 namespace bench {
 
-std::unique_ptr<WindowedGame> WindowedGame::Open(const std::string& assetsFolder, std::uint64_t seed,
-                                                 std::string* error) {
+std::unique_ptr<WindowedGame> WindowedGame::Open(const std::string& assetsFolder, const std::string& dataFolder,
+                                                 std::uint64_t seed, std::string* error) {
     std::unique_ptr<WindowedGame> w(new WindowedGame());
     w->window_ = engine::Window::Open({}, error);
     if (!w->window_) return nullptr;
     w->fonts = engine::FontSet::LoadDefault(assetsFolder, error);
     if (!w->fonts) return nullptr;
-    w->renderer_ = engine::Renderer::Create(*w->fonts, game::ShownCharacters(), error);
+    engine::ProgramBinaryCache programs = engine::ProgramBinaryCache::InDataFolder(dataFolder);
+    w->renderer_ = engine::Renderer::Create(*w->fonts, game::ShownCharacters(), &programs, error);
     if (!w->renderer_) return nullptr;
     NoteDriverCode();
     w->game = HeadlessGame::Make(assetsFolder, seed, error, false);

@@ -19,7 +19,9 @@ namespace bench {
 class WindowedGame {
 public:
     // Nothing, and `error`, without a display, a GL 3.3 context, a font or the authored files.
-    static std::unique_ptr<WindowedGame> Open(const std::string& assetsFolder, std::uint64_t seed, std::string* error);
+    // The shader programs are kept in, and made from, `dataFolder` as the program does ("" none).
+    static std::unique_ptr<WindowedGame> Open(const std::string& assetsFolder, const std::string& dataFolder,
+                                              std::uint64_t seed, std::string* error);
     WindowedGame(const WindowedGame&) = delete;
     WindowedGame& operator=(const WindowedGame&) = delete;
 

@@ -61,9 +61,9 @@ void main() {
 }  // namespace
 
 std::unique_ptr<GlPainter2D> GlPainter2D::Create(const FontSet& fonts, FontAtlas& atlas, GpuResources& gpu,
-                                                 int& drawCounter, std::string* error) {
+                                                 int& drawCounter, ProgramBinaryCache* programs, std::string* error) {
     std::unique_ptr<GlPainter2D> p(new GlPainter2D(fonts, atlas, gpu, drawCounter));
-    p->program = ShaderProgram::Create("painter 2D", kVertex, kFragment, error);
+    p->program = ShaderProgram::Create("painter 2D", kVertex, kFragment, programs, error);
     if (!p->program) return nullptr;
     glGenVertexArrays(1, &p->vao);
     glBindVertexArray(p->vao);

@@ -17,13 +17,14 @@
 namespace engine {
 
 class GpuResources;
+class ProgramBinaryCache;
 class ShaderProgram;
 
 class GlPainter2D final : public Painter2D {
 public:
     // Nothing (and `error`) when the shader does not build.
     static std::unique_ptr<GlPainter2D> Create(const FontSet& fonts, FontAtlas& atlas, GpuResources& gpu,
-                                               int& drawCounter, std::string* error);
+                                               int& drawCounter, ProgramBinaryCache* programs, std::string* error);
     ~GlPainter2D() override;
 
     // Starts a frame of `width` x `height` pixels on the bound framebuffer.

@@ -65,7 +65,8 @@ void Collect(Scene& scene, RenderList& list) {
 
 }  // namespace
 
-std::unique_ptr<Renderer> Renderer::Create(FontSet& fonts, std::u32string_view characters, std::string* error) {
+std::unique_ptr<Renderer> Renderer::Create(FontSet& fonts, std::u32string_view characters, ProgramBinaryCache* programs,
+                                           std::string* error) {
     // Its atlas is baked from the fonts' outlines, which another renderer may have freed.
     if (!fonts.regular || !fonts.regular->outlines() || (fonts.bold && !fonts.bold->outlines())) {
         if (error) *error = "the fonts' files were freed by another renderer: each renderer needs its own font set";
@@ -73,9 +74,10 @@ std::unique_ptr<Renderer> Renderer::Create(FontSet& fonts, std::u32string_view c
     }
     std::unique_ptr<Renderer> r(new Renderer());
     r->fonts = &fonts;
-    r->sceneProgram = ShaderProgram::Create("scene", SceneShaders::kVertex, SceneShaders::kFragment, error);
+    r->sceneProgram = ShaderProgram::Create("scene", SceneShaders::kVertex, SceneShaders::kFragment, programs, error);
     if (!r->sceneProgram) return nullptr;
-    r->shadowProgram = ShaderProgram::Create("shadow", SceneShaders::kShadowVertex, SceneShaders::kShadowFragment, error);
+    r->shadowProgram = ShaderProgram::Create("shadow", SceneShaders::kShadowVertex, SceneShaders::kShadowFragment, programs,
+                                              error);
     if (!r->shadowProgram) return nullptr;
     r->gpu = std::make_unique<GpuResources>(r->instanceBuffer.name());
     r->atlas = std::make_unique<FontAtlas>();
@@ -83,7 +85,7 @@ std::unique_ptr<Renderer> Renderer::Create(FontSet& fonts, std::u32string_view c
     fonts.KeepOnly(characters);
     r->gpu->TextureName(*r->atlas->texture());
     r->atlas->texture()->ReleasePixels();
-    r->painter2D = GlPainter2D::Create(fonts, *r->atlas, *r->gpu, r->frameDrawCalls, error);
+    r->painter2D = GlPainter2D::Create(fonts, *r->atlas, *r->gpu, r->frameDrawCalls, programs, error);
     if (!r->painter2D) return nullptr;
     r->shadowMap = std::make_unique<ShadowMap>();
     r->drawList = std::make_unique<DrawList>();

@@ -26,6 +26,7 @@ class GlPainter2D;
 class GpuResources;
 class Mesh;
 class Scene;
+class ProgramBinaryCache;
 class ShaderProgram;
 class ShadowMap;
 struct FontSet;
@@ -37,7 +38,8 @@ public:
     // Every glyph of `characters` goes into the font atlas now, the atlas then lives on the GPU
     // alone and the fonts free their files (Font::KeepOnly): text drawn or measured with them
     // shows any other character as '?'.
-    static std::unique_ptr<Renderer> Create(FontSet& fonts, std::u32string_view characters, std::string* error);
+    static std::unique_ptr<Renderer> Create(FontSet& fonts, std::u32string_view characters, ProgramBinaryCache* programs,
+                                            std::string* error);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/render/Gl.h"
+#include "engine/render/ProgramBinaryCache.h"
 
 namespace engine {
 namespace {
@@ -21,8 +22,8 @@ std::string InfoLog(GLuint object, bool program) {
     return log;
 }
 
-GLuint Compile(GLenum stage, std::string_view source, std::string* error) {
-    const std::string text = Header() + std::string(source);
+GLuint Compile(GLenum stage, const std::string& header, std::string_view source, std::string* error) {
+    const std::string text = header + std::string(source);
     const char* p = text.c_str();
     const GLuint shader = glCreateShader(stage);
     glShaderSource(shader, 1, &p, nullptr);
@@ -40,20 +41,30 @@ GLuint Compile(GLenum stage, std::string_view source, std::string* error) {
 }  // namespace
 
 std::unique_ptr<ShaderProgram> ShaderProgram::Create(std::string_view name, std::string_view vertex,
-                                                     std::string_view fragment, std::string* error) {
+                                                     std::string_view fragment, ProgramBinaryCache* cache,
+                                                     std::string* error) {
+    const std::string header = Header();
+    std::string sources;
+    if (cache && cache->enabled()) {
+        sources = fmt::format("{}{}\n//\n{}{}", header, vertex, header, fragment);
+        if (const GLuint kept = cache->Load(name, sources)) return std::unique_ptr<ShaderProgram>(new ShaderProgram(kept));
+    }
     std::string why;
-    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, &why);
+    const GLuint vs = Compile(GL_VERTEX_SHADER, header, vertex, &why);
     if (!vs) {
         if (error) *error = fmt::format("shader '{}': vertex stage: {}", name, why);
         return nullptr;
     }
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, &why);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, header, fragment, &why);
     if (!fs) {
         glDeleteShader(vs);
         if (error) *error = fmt::format("shader '{}': fragment stage: {}", name, why);
         return nullptr;
     }
     const GLuint program = glCreateProgram();
+#ifndef __EMSCRIPTEN__
+    if (!sources.empty()) glProgramParameteri(program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+#endif
     glAttachShader(program, vs);
     glAttachShader(program, fs);
     glLinkProgram(program);
@@ -66,6 +77,7 @@ std::unique_ptr<ShaderProgram> ShaderProgram::Create(std::string_view name, std:
         glDeleteProgram(program);
         return nullptr;
     }
+    if (!sources.empty()) cache->Store(name, sources, program);
     return std::unique_ptr<ShaderProgram>(new ShaderProgram(program));
 }
 

@@ -10,11 +10,16 @@
 
 namespace engine {
 
+class ProgramBinaryCache;
+
 class ShaderProgram {
 public:
-    // Nothing, and `error` with the compiler's log, when a stage does not compile or link.
+    // Nothing, and `error` with the compiler's log, when a stage does not compile or link. With a
+    // cache, made from the binary it keeps for `name` when that is still good, and kept in it
+    // when compiled.
     static std::unique_ptr<ShaderProgram> Create(std::string_view name, std::string_view vertex,
-                                                 std::string_view fragment, std::string* error);
+                                                 std::string_view fragment, ProgramBinaryCache* cache,
+                                                 std::string* error);
     ~ShaderProgram();
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;

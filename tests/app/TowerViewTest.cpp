@@ -63,7 +63,7 @@ protected:
         ASSERT_TRUE(window) << error;
         fonts = engine::FontSet::LoadDefault("", &error);
         ASSERT_TRUE(fonts) << error;
-        renderer = engine::Renderer::Create(*fonts, game::ShownCharacters(), &error);
+        renderer = engine::Renderer::Create(*fonts, game::ShownCharacters(), nullptr, &error);
         ASSERT_TRUE(renderer) << error;
         game = std::make_unique<TestGame>();
         engine::Scene& scene = game->scene();

@@ -45,7 +45,7 @@ protected:
         ASSERT_TRUE(window) << error;
         fonts = FontSet::LoadDefault("", &error);
         ASSERT_TRUE(fonts) << error;
-        renderer = Renderer::Create(*fonts, kPrintableAscii, &error);
+        renderer = Renderer::Create(*fonts, kPrintableAscii, nullptr, &error);
         ASSERT_TRUE(renderer) << error;
     }
     void TearDown() override {
@@ -226,6 +226,6 @@ TEST_F(RendererWindow, DrawsTextFromItsAtlasAloneOnceTheFontFilesAreFreed) {
     EXPECT_EQ(draw("\xC3\xA9").pixels(), question.pixels()) << "a character never baked draws as '?'";
 
     std::string error;
-    EXPECT_EQ(Renderer::Create(*fonts, kPrintableAscii, &error), nullptr) << "nothing is left to bake from";
+    EXPECT_EQ(Renderer::Create(*fonts, kPrintableAscii, nullptr, &error), nullptr) << "nothing is left to bake from";
     EXPECT_NE(error.find("freed"), std::string::npos) << error;
 }
