@@ -3,7 +3,7 @@
 #   include/{glm,toml++,fmt,stb}   links to the host's header folders of those libraries
 #   lib/cmake/<name>/              package configurations of glm, tomlplusplus and fmt
 #   lib/pkgconfig/                 stb (headers only; its implementations are compiled in the
-#                                  web platform library), epoxy (empty: WebGL 2 needs no loader)
+#                                  web platform library)
 # Bullet's pkg-config file comes from its own web build, under HUEHAULER_BULLET_PREFIX.
 set(HUEHAULER_HOST_INCLUDE "/usr/include" CACHE PATH "Where the host's header-only libraries are installed")
 set(HUEHAULER_BULLET_PREFIX "" CACHE PATH "Install prefix of Bullet built for WebAssembly (cmake/web/bullet)")
@@ -57,13 +57,6 @@ _huehauler_header_package(glm glm::glm 0.9.9.8)
 _huehauler_header_package(tomlplusplus tomlplusplus::tomlplusplus ${_toml_version} TOML_HEADER_ONLY=1)
 _huehauler_header_package(fmt fmt::fmt-header-only ${_fmt_version} FMT_HEADER_ONLY=1)
 
-file(CONFIGURE OUTPUT "${_deps}/lib/pkgconfig/epoxy.pc" CONTENT [[
-Name: epoxy
-Description: WebGL 2 needs no GL loader; the engine includes <GLES3/gl3.h> instead
-Version: 1.5.10
-Libs:
-Cflags:
-]])
 file(CONFIGURE OUTPUT "${_deps}/lib/pkgconfig/stb.pc" CONTENT [[
 Name: stb
 Description: stb headers of the host (implementations compiled by the web platform library)

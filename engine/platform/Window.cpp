@@ -82,6 +82,11 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string* error)
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->window, w->context);
+    std::string missing;
+    if (!LoadGlFunctions(SDL_GL_GetProcAddress, &missing)) {
+        if (error) *error = fmt::format("cannot open an OpenGL 3.3 window (the driver has no {})", missing);
+        return nullptr;
+    }
     SDL_GL_SetSwapInterval(0);
     int samples = 0;
     SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);

@@ -33,15 +33,20 @@ Vec4 ToVec4(Color c) { return {c.r, c.g, c.b, c.a}; }
 Instance MakeInstance(const Mat4& model, Color color, Vec4 uvTransform, float smoothness, bool fogged,
                       bool receivesShadows) {
     Instance in;
-    for (int i = 0; i < 4; ++i) in.model[i] = model[i];
-    const glm::mat3 m(model);
-    // A zero scale has no inverse; its normals do not matter, any finite matrix serves.
-    const glm::mat3 n = std::abs(glm::determinant(m)) > 1e-12f ? glm::transpose(glm::inverse(m)) : m;
-    const float w[3] = {smoothness, fogged ? 1.0f : 0.0f, receivesShadows ? 1.0f : 0.0f};
-    for (int i = 0; i < 3; ++i) in.normal[i] = Vec4(n[i], w[i]);
+    for (int i = 0; i < 4; ++i) in.model[i] = Vec3(model[i]);
+    in.params = {smoothness, fogged ? 1.0f : 0.0f, receivesShadows ? 1.0f : 0.0f};
     in.color = ToVec4(color);
     in.uvTransform = uvTransform;
     return in;
+}
+
+// The cofactor matrix: the inverse transpose times the determinant, which the shader's
+// normalising takes out again (its sign kept, so a mirrored part's normals still point out). It
+// needs no inverse, so a part flattened to zero thickness keeps the normal of its flat side.
+// The scene's vertex shader works out the same for each instance.
+glm::mat3 NormalMatrix(const glm::mat3& m) {
+    const glm::mat3 cofactor(glm::cross(m[1], m[2]), glm::cross(m[2], m[0]), glm::cross(m[0], m[1]));
+    return glm::determinant(m) < 0 ? -cofactor : cofactor;
 }
 
 Vec4 UvTransform(const Material& m) {
@@ -70,7 +75,7 @@ DrawList::DrawList() {
     mergedMeshes.reserve(64);
     mergedGroups.reserve(16);  // texture and shading pairs
     instances.reserve(kRoomInstances);
-    scratch.reserve(kRoomInstances);
+    scratch.reserve(kRoomSeeThrough);
     items.reserve(kRoomItems);
     for (std::vector<Batch>* batches : {&opaque, &shadowCasters, &decals, &text, &textOnTop, &transparent})
         batches->reserve(kRoomBatches);
@@ -209,16 +214,15 @@ void DrawList::MergeSmallMeshes() {
 void DrawList::AppendPart(const Mesh& mesh, const Instance& instance, std::vector<std::uint32_t>& indices,
                           std::vector<std::uint32_t>* shadowIndices) {
     const auto base = static_cast<std::uint32_t>(mergedVertices.size());
-    const Mat4 model(instance.model[0], instance.model[1], instance.model[2], instance.model[3]);
-    const glm::mat3 normalMatrix(Vec3(instance.normal[0]), Vec3(instance.normal[1]), Vec3(instance.normal[2]));
-    const Vec3 params(instance.normal[0].w, instance.normal[1].w, instance.normal[2].w);
+    const glm::mat3 axes(instance.model[0], instance.model[1], instance.model[2]);
+    const glm::mat3 normalMatrix = NormalMatrix(axes);
     const Vec2 uvOffset(instance.uvTransform), uvScale(instance.uvTransform.z, instance.uvTransform.w);
     const std::size_t n = mesh.vertexCount();
     for (std::size_t v = 0; v < n; ++v) {
         const Vec3 normal = mesh.normals().empty() ? kUp : mesh.normals()[v];
         const Vec2 uv = mesh.uvs().empty() ? Vec2(0) : mesh.uvs()[v];
-        mergedVertices.push_back({Vec3(model * Vec4(mesh.positions()[v], 1)), normalMatrix * normal,
-                                  uv * uvScale + uvOffset, instance.color, params});
+        mergedVertices.push_back({axes * mesh.positions()[v] + instance.model[3], normalMatrix * normal,
+                                  uv * uvScale + uvOffset, instance.color, instance.params});
     }
     for (std::uint32_t index : mesh.indices()) {
         indices.push_back(base + index);
@@ -232,10 +236,9 @@ void DrawList::UseDistantStandIns(const Camera& camera, float aspect, int height
     // Pixels per world unit at depth 1 (perspective) or anywhere (orthographic).
     const float pixelsPerUnit = camera.ProjectionMatrix(aspect)[1][1] * 0.5f * static_cast<float>(heightPixels);
     const auto pixelsAcross = [&](const Instance& in, float worldDiameter) {
-        const float scale = std::max({glm::length(Vec3(in.model[0])), glm::length(Vec3(in.model[1])),
-                                      glm::length(Vec3(in.model[2]))});
+        const float scale = std::max({glm::length(in.model[0]), glm::length(in.model[1]), glm::length(in.model[2])});
         if (camera.orthographic) return worldDiameter * scale * pixelsPerUnit;
-        const float depth = glm::dot(Vec3(in.model[3]) - eye, forward);
+        const float depth = glm::dot(in.model[3] - eye, forward);
         return depth > 1e-3f ? worldDiameter * scale * pixelsPerUnit / depth : std::numeric_limits<float>::max();
     };
     for (std::size_t i = 0; i < opaque.size(); ++i) {

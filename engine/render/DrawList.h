@@ -37,10 +37,12 @@ struct RenderList;
 
 class DrawList {
 public:
-    // Laid out as the vertex shader's per-instance attributes.
+    // Laid out as the vertex shader's per-instance attributes. The model matrix is affine (its
+    // last row 0 0 0 1), so its columns go without w; the shader makes the normal matrix from
+    // them. Every byte here is copied each frame, on the CPU and again in the driver.
     struct Instance {
-        Vec4 model[4];   // columns of the model matrix
-        Vec4 normal[3];  // columns of the normal matrix; w: smoothness (text: edge shift), fogged (0/1), receives shadows (0/1)
+        Vec3 model[4];  // columns of the model matrix: three axes, then the translation
+        Vec3 params;    // smoothness (text: edge shift), fogged (0/1), receives shadows (0/1)
         Vec4 color;
         Vec4 uvTransform;  // offset xy, scale zw
     };
@@ -66,7 +68,7 @@ public:
         Vec3 normal;    // in the world, by the part's normal matrix (the shader makes it unit length)
         Vec2 uv;        // with the part's uv transform applied
         Vec4 color;
-        Vec3 params;    // an instance's normal-matrix w: smoothness, fogged, receives shadows
+        Vec3 params;    // its instance's: smoothness, fogged, receives shadows
     };
     // A mesh is merged when all its instances in the frame hold at most this many vertices
     // together: copying them each frame costs less than a draw and a shadow draw.
@@ -74,12 +76,15 @@ public:
     // The merged geometry's room, taken up front so a frame with more small parts than any before
     // takes nothing from the heap: the vertices of four meshes at the limit, and room for indices
     // of such meshes' triangles (a bevelled box has four indices a vertex) in each index list.
+    // The busiest frame of every prebuilt level with colour symbols on merged 7508 vertices with
+    // 22338 indices, and 22332 for their shadows.
     static constexpr std::size_t kMergedRoomVertices = 4 * kMergedMaxVertices;
-    static constexpr std::size_t kMergedRoomIndices = 5 * kMergedRoomVertices;
+    static constexpr std::size_t kMergedRoomIndices = 4 * kMergedRoomVertices;
     // Room for the other per-frame lists, taken up front for the same reason: about one and a
-    // half times the busiest frame of every prebuilt level with colour symbols on (2096 instances,
-    // 752 opaque items, 160 particles of one system, 9 see-through draws).
+    // half times that frame's (2096 instances, 727 of them see-through, 752 opaque items, 160
+    // particles of one system, 9 see-through draws).
     static constexpr std::size_t kRoomInstances = 3072;
+    static constexpr std::size_t kRoomSeeThrough = 1024;
     static constexpr std::size_t kRoomItems = 1152;
     static constexpr std::size_t kRoomParticles = 256;
     static constexpr std::size_t kRoomBatches = 32;
@@ -169,7 +174,7 @@ private:
     std::vector<TextLayout::PlacedGlyph> glyphs;  // of one label
     std::vector<std::size_t> order;  // of one particle system's particles, far to near
     std::vector<Vec3> world;         // their world positions
-    std::vector<Instance> scratch;
+    std::vector<Instance> scratch;  // the see-through ones, before they are sorted far to near
     std::vector<Sorted> sorted;
     std::vector<SeeThroughDraw> seeThroughDraws;
     struct MergedGroup {

@@ -13,7 +13,7 @@ namespace engine {
 namespace {
 
 // Vertex attribute locations shared with the scene shaders.
-enum Location : GLuint { kPosition = 0, kNormal = 1, kUv = 2, kModel = 3, kNormalMatrix = 7, kColor = 10, kUvTransform = 11 };
+enum Location : GLuint { kPosition = 0, kNormal = 1, kUv = 2, kModel = 3, kParams = 7, kColor = 8, kUvTransform = 9 };
 
 // Room for the twins of a game's meshes and textures (a few hundred meshes, a few dozen
 // textures), made up front.
@@ -196,24 +196,24 @@ void GpuResources::UploadMerged(const DrawList& list) {
         field(kNormal, 3, offsetof(MergedVertex, normal));
         field(kUv, 2, offsetof(MergedVertex, uv));
         field(kColor, 4, offsetof(MergedVertex, color));
-        field(kNormalMatrix, 3, offsetof(MergedVertex, params));  // read as uPlaced says
+        field(kParams, 3, offsetof(MergedVertex, params));
         // The placement every vertex shares: one instance, read by the whole draw (divisor 1 in
         // a draw of one instance). Constant attribute values would do the same, but the driver
         // keeps a buffer of its own for them.
         using Instance = DrawList::Instance;
         Instance identity{};
-        for (int i = 0; i < 4; ++i) identity.model[i][i] = 1;
+        for (int i = 0; i < 3; ++i) identity.model[i][i] = 1;
         identity.uvTransform = {0, 0, 1, 1};
         glGenBuffers(1, &merged.placementBuffer);
         glBindBuffer(GL_ARRAY_BUFFER, merged.placementBuffer);
         glBufferData(GL_ARRAY_BUFFER, sizeof identity, &identity, GL_STATIC_DRAW);
-        const auto shared = [](GLuint location, std::size_t offset) {
+        const auto shared = [](GLuint location, GLint size, std::size_t offset) {
             glEnableVertexAttribArray(location);
-            glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(offset));
+            glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(offset));
             glVertexAttribDivisor(location, 1);
         };
-        for (GLuint i = 0; i < 4; ++i) shared(kModel + i, offsetof(Instance, model) + i * sizeof(Vec4));
-        shared(kUvTransform, offsetof(Instance, uvTransform));
+        for (GLuint i = 0; i < 4; ++i) shared(kModel + i, 3, offsetof(Instance, model) + i * sizeof(Vec3));
+        shared(kUvTransform, 4, offsetof(Instance, uvTransform));
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, merged.indexBuffer.name());
     }
     glBindVertexArray(merged.vao);
@@ -229,10 +229,8 @@ void GpuResources::SetInstanceOffset(std::size_t offset) const {
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     const auto at = [offset](std::size_t field) { return reinterpret_cast<void*>(offset + field); };
     for (GLuint i = 0; i < 4; ++i)
-        glVertexAttribPointer(kModel + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, model) + i * sizeof(Vec4)));
-    for (GLuint i = 0; i < 3; ++i)
-        glVertexAttribPointer(kNormalMatrix + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                              at(offsetof(Instance, normal) + i * sizeof(Vec4)));
+        glVertexAttribPointer(kModel + i, 3, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, model) + i * sizeof(Vec3)));
+    glVertexAttribPointer(kParams, 3, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, params)));
     glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, color)));
     glVertexAttribPointer(kUvTransform, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, uvTransform)));
 }

@@ -42,7 +42,7 @@ public:
     void SetInstanceOffset(std::size_t offset) const;
     // Uploads the frame's merged geometry (DrawList) into a vertex array of its own, whose
     // vertices come placed in the world (its instance placement is the identity); merged batches
-    // draw from it. The scene shader reads the vertices' own parameters where uPlaced says so.
+    // draw from it, each vertex with its part's parameters.
     void UploadMerged(const DrawList& list);
     unsigned mergedVertexArray() const { return merged.vao; }
     void ReleaseDead();

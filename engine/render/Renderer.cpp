@@ -273,8 +273,6 @@ void Renderer::RenderView(const RenderList& list, const Camera& camera, unsigned
     glActiveTexture(GL_TEXTURE0);
 
     int mode = -1;
-    bool placed = false;
-    glUniform1i(p.Uniform("uPlaced"), 0);
     auto drawLit = [&](const Batch& b) {
         // Uploading binds the texture, so look it up before binding unit 0 for the draw.
         const unsigned texture = gpu->TextureName(b.texture ? *b.texture : *white);
@@ -282,10 +280,6 @@ void Renderer::RenderView(const RenderList& list, const Camera& camera, unsigned
         if (static_cast<int>(b.mode) != mode) {
             mode = static_cast<int>(b.mode);
             glUniform1i(p.Uniform("uMode"), mode);
-        }
-        if (b.merged != placed) {
-            placed = b.merged;
-            glUniform1i(p.Uniform("uPlaced"), placed ? 1 : 0);
         }
         draw(b);
     };

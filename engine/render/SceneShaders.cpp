@@ -2,26 +2,24 @@
 
 namespace engine {
 
-// Attribute locations match GpuResources; per-instance normal-matrix columns carry three extra
-// values in w: smoothness, fogged (0/1) and receives shadows (0/1). Merged geometry comes placed
-// in the world (uPlaced): its model matrix is the identity, its normals are in the world already
-// and those three values come with each vertex in iNormal0.xyz.
+// Attribute locations match GpuResources. An instance's model matrix is affine and comes as its
+// three axes and its translation; the normal matrix is its cofactor matrix, which is the inverse
+// transpose up to a scale that the fragment stage normalises away (the sign of the determinant
+// kept, so mirrored parts light from outside). Merged geometry comes placed in the world: its
+// instance is the identity, and smoothness, fogged and receives shadows come with each vertex.
 const char* const SceneShaders::kVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 iModel0;
-layout(location = 4) in vec4 iModel1;
-layout(location = 5) in vec4 iModel2;
-layout(location = 6) in vec4 iModel3;
-layout(location = 7) in vec4 iNormal0;
-layout(location = 8) in vec4 iNormal1;
-layout(location = 9) in vec4 iNormal2;
-layout(location = 10) in vec4 iColor;
-layout(location = 11) in vec4 iUvTransform;
+layout(location = 3) in vec3 iModel0;
+layout(location = 4) in vec3 iModel1;
+layout(location = 5) in vec3 iModel2;
+layout(location = 6) in vec3 iModel3;
+layout(location = 7) in vec3 iParams;  // smoothness, fogged (0/1), receives shadows (0/1)
+layout(location = 8) in vec4 iColor;
+layout(location = 9) in vec4 iUvTransform;
 
 uniform mat4 uViewProjection;
-uniform int uPlaced;
 
 out vec3 vWorldPosition;
 out vec3 vNormal;
@@ -30,19 +28,15 @@ out vec4 vColor;
 out vec3 vParams;
 
 void main() {
-    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-    vec4 world = model * vec4(aPosition, 1.0);
-    vWorldPosition = world.xyz;
-    if (uPlaced == 1) {
-        vNormal = aNormal;
-        vParams = iNormal0.xyz;
-    } else {
-        vNormal = mat3(iNormal0.xyz, iNormal1.xyz, iNormal2.xyz) * aNormal;
-        vParams = vec3(iNormal0.w, iNormal1.w, iNormal2.w);
-    }
+    vec3 world = mat3(iModel0, iModel1, iModel2) * aPosition + iModel3;
+    vWorldPosition = world;
+    mat3 cofactor = mat3(cross(iModel1, iModel2), cross(iModel2, iModel0), cross(iModel0, iModel1));
+    float handedness = dot(iModel0, cross(iModel1, iModel2)) < 0.0 ? -1.0 : 1.0;
+    vNormal = cofactor * aNormal * handedness;
+    vParams = iParams;
     vUv = aUv * iUvTransform.zw + iUvTransform.xy;
     vColor = iColor;
-    gl_Position = uViewProjection * world;
+    gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
 
@@ -121,15 +115,15 @@ void main() {
 
 const char* const SceneShaders::kShadowVertex = R"(
 layout(location = 0) in vec3 aPosition;
-layout(location = 3) in vec4 iModel0;
-layout(location = 4) in vec4 iModel1;
-layout(location = 5) in vec4 iModel2;
-layout(location = 6) in vec4 iModel3;
+layout(location = 3) in vec3 iModel0;
+layout(location = 4) in vec3 iModel1;
+layout(location = 5) in vec3 iModel2;
+layout(location = 6) in vec3 iModel3;
 
 uniform mat4 uLightViewProjection;
 
 void main() {
-    gl_Position = uLightViewProjection * mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
+    gl_Position = uLightViewProjection * vec4(mat3(iModel0, iModel1, iModel2) * aPosition + iModel3, 1.0);
 }
 )";
 

@@ -9,7 +9,7 @@ namespace engine {
 namespace {
 
 std::string Header() {
-    if (epoxy_is_desktop_gl()) return "#version 330 core\n";
+    if (kDesktopGl) return "#version 330 core\n";
     return "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n";
 }
 

@@ -1,6 +1,5 @@
 #include "engine/render/StreamBuffer.h"
 
-#include <algorithm>
 
 #include "engine/render/Gl.h"
 
@@ -18,7 +17,10 @@ unsigned StreamBuffer::name() {
 void StreamBuffer::Upload(unsigned target, const void* data, std::size_t bytes) {
     glBindBuffer(target, name());
     if (bytes > capacity) {
-        capacity = std::max(bytes, 2 * capacity);
+        // An eighth to spare, not twice the room: a software driver keeps the storage in the
+        // program's own memory, and the busiest frame comes by a little more each time.
+        constexpr std::size_t kPage = 4096;
+        capacity = (bytes + bytes / 8 + kPage - 1) / kPage * kPage;
         glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
     }
     if (bytes) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);

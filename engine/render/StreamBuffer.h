@@ -1,6 +1,6 @@
 // A GL buffer refilled every frame. Its storage is made again only when the frame's data
-// outgrows it (to twice that size), and otherwise overwritten in place: making storage anew
-// each frame would have the driver allocate each frame. Needs a current context.
+// outgrows it (to that size and an eighth more), and otherwise overwritten in place: making
+// storage anew each frame would have the driver allocate each frame. Needs a current context.
 #pragma once
 
 #include <cstddef>

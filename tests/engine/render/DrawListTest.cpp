@@ -173,8 +173,8 @@ TEST(DrawList, ARimGoesUnderItsLettersAndLabelsOnTopGetABatchOfTheirOwn) {
     for (std::size_t i = 0; i < 4; ++i) {
         const auto& instance = f.list.instances[top.first + i];
         const bool rim = i < 2;
-        // The text shader reads the edge shift from the first normal row's w.
-        EXPECT_FLOAT_EQ(instance.normal[0].w, rim ? shift : 0) << i;
+        // The text shader reads the edge shift from the smoothness slot.
+        EXPECT_FLOAT_EQ(instance.params.x, rim ? shift : 0) << i;
         EXPECT_EQ(instance.color, rim ? Vec4(0, 0, 0, 0.8f) : Vec4(1, 1, 0, 0.5f)) << i;
     }
 }
