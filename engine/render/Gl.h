@@ -64,10 +64,13 @@ constexpr bool kDesktopGl = true;
     X(glGenRenderbuffers, PFNGLGENRENDERBUFFERSPROC) \
     X(glGenTextures, PFNGLGENTEXTURESPROC) \
     X(glGenVertexArrays, PFNGLGENVERTEXARRAYSPROC) \
+    X(glGetIntegerv, PFNGLGETINTEGERVPROC) \
     X(glGetProgramInfoLog, PFNGLGETPROGRAMINFOLOGPROC) \
     X(glGetProgramiv, PFNGLGETPROGRAMIVPROC) \
     X(glGetShaderInfoLog, PFNGLGETSHADERINFOLOGPROC) \
     X(glGetShaderiv, PFNGLGETSHADERIVPROC) \
+    X(glGetString, PFNGLGETSTRINGPROC) \
+    X(glGetStringi, PFNGLGETSTRINGIPROC) \
     X(glGetUniformLocation, PFNGLGETUNIFORMLOCATIONPROC) \
     X(glLinkProgram, PFNGLLINKPROGRAMPROC) \
     X(glPixelStorei, PFNGLPIXELSTOREIPROC) \
@@ -88,15 +91,24 @@ constexpr bool kDesktopGl = true;
     X(glVertexAttribPointer, PFNGLVERTEXATTRIBPOINTERPROC) \
     X(glViewport, PFNGLVIEWPORTPROC)
 
+// Functions of GL 4.1 (or its extensions) the engine uses when the driver has them: they stay
+// null where it has not. A driver may hand out a pointer for any name, so a caller also asks
+// whether the version or extension is there.
+#define ENGINE_GL_OPTIONAL_FUNCTIONS(X) \
+    X(glGetProgramBinary, PFNGLGETPROGRAMBINARYPROC) \
+    X(glProgramBinary, PFNGLPROGRAMBINARYPROC) \
+    X(glProgramParameteri, PFNGLPROGRAMPARAMETERIPROC)
+
 // Inside namespace engine, so a call reads as plain GL and no name clashes with the GL
 // library's own exported functions.
 #define ENGINE_GL_DECLARE(name, type) extern type name;
 ENGINE_GL_FUNCTIONS(ENGINE_GL_DECLARE)
+ENGINE_GL_OPTIONAL_FUNCTIONS(ENGINE_GL_DECLARE)
 #undef ENGINE_GL_DECLARE
 
 // Points every function above into the current context's driver, each looked up by name with
 // `lookup` (SDL_GL_GetProcAddress). False, and the first name the driver lacks in `missing`,
-// when one is not there; the functions looked up so far stay set, the rest stay null.
+// when a required one is not there; the functions looked up so far stay set, the rest stay null.
 bool LoadGlFunctions(void* (*lookup)(const char* name), std::string* missing);
 
 }  // namespace engine

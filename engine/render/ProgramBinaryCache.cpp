@@ -17,6 +17,7 @@
 #include "engine/render/Gl.h"
 
 namespace engine {
+#ifndef __EMSCRIPTEN__
 namespace {
 
 constexpr char kMagic[8] = {'H', 'H', 'G', 'L', 'P', 'R', 'G', '1'};
@@ -32,6 +33,23 @@ std::string DriverIdentity() {
         identity += '\n';
     }
     return identity;
+}
+
+bool DriverKeepsBinaries() {
+    if (!glGetProgramBinary || !glProgramBinary || !glProgramParameteri) return false;
+    GLint major = 0, minor = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &major);
+    glGetIntegerv(GL_MINOR_VERSION, &minor);
+    bool api = major > 4 || (major == 4 && minor >= 1);
+    GLint extensions = 0;
+    if (!api) glGetIntegerv(GL_NUM_EXTENSIONS, &extensions);
+    for (GLint i = 0; i < extensions && !api; ++i) {
+        const auto* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+        api = name && std::strcmp(name, "GL_ARB_get_program_binary") == 0;
+    }
+    GLint formats = 0;
+    if (api) glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+    return formats > 0;
 }
 
 void PutU32(std::string& out, std::uint32_t value) {
@@ -94,6 +112,7 @@ std::optional<std::string> ReadWhole(const std::string& path) {
 }
 
 }  // namespace
+#endif
 
 ProgramBinaryCache ProgramBinaryCache::InDataFolder(const std::string& dataFolder) {
     return ProgramBinaryCache(dataFolder.empty() ? std::string() : dataFolder + "/shader-cache");
@@ -104,13 +123,7 @@ bool ProgramBinaryCache::enabled() {
     return false;  // WebGL 2 has no program binaries
 #else
     if (folder.empty()) return false;
-    if (supported < 0) {
-        const bool api = epoxy_is_desktop_gl() ? epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_get_program_binary")
-                                               : epoxy_gl_version() >= 30;
-        GLint formats = 0;
-        if (api) glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
-        supported = formats > 0;
-    }
+    if (supported < 0) supported = DriverKeepsBinaries();
     return supported;
 #endif
 }
