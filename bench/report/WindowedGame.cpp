@@ -18,6 +18,7 @@ std::unique_ptr<WindowedGame> WindowedGame::Open(const std::string& assetsFolder
     w->renderer_ = engine::Renderer::Create(*w->fonts, game::ShownCharacters(), &programs, error);
     if (!w->renderer_) return nullptr;
     NoteDriverCode();
+    w->audio = std::make_unique<engine::AudioDevice>();
     w->game = HeadlessGame::Make(assetsFolder, seed, error, false);
     if (!w->game) return nullptr;
     engine::Scene& scene = w->game->scene();

@@ -1,5 +1,6 @@
 // The game in a window, put together as the program's window loop does it: the window and its
-// GL context, the fonts and the renderer first, then the game (built and started), and each
+// GL context, the fonts and the renderer first, the sound device, then the game (built and
+// started, its clips made for that device), and each
 // frame: platform events into the input, the scene's frame, the 3D scene and the UI drawn, the
 // buffers swapped. The bot's input is added only when asked for.
 #pragma once
@@ -8,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/platform/EventPump.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Font.h"
@@ -44,6 +46,7 @@ private:
     std::unique_ptr<engine::FontSet> fonts;
     std::unique_ptr<engine::Renderer> renderer_;
     engine::EventPump pump;
+    std::unique_ptr<engine::AudioDevice> audio;  // before the scene, whose sources play through it
     std::unique_ptr<HeadlessGame> game;  // last in, first out: the scene goes before the renderer
 };
 

@@ -155,6 +155,25 @@ void AudioDevice::ForgetClip(const AudioClip& clip) {
     }
 }
 
+void AudioDevice::MoveClip(const AudioClip& from, const AudioClip& to) {
+    for (AudioDevice* d : LiveDevices()) {
+        Backend& b = *d->backend;
+        auto it = b.buffers.find(&from);
+        if (it == b.buffers.end()) continue;
+        const ALuint buffer = it->second;
+        b.buffers.erase(it);
+        b.buffers.emplace(&to, buffer);
+        if (buffer == 0) continue;
+        b.MakeCurrent();
+        for (AudioSource* s : b.sources) s->LoseBuffer(buffer);
+    }
+}
+
+void AudioDevice::Adopt(AudioClip& clip) {
+    BufferFor(clip);
+    clip.LetGoOfSamples();
+}
+
 unsigned AudioDevice::CreateSource(AudioSource& owner) {
     if (!backend->open()) return 0;
     backend->MakeCurrent();
@@ -189,6 +208,12 @@ unsigned AudioDevice::BufferFor(const AudioClip& clip) {
         return 0;
     }
     const AudioClip::Samples& pcm = clip.samples();
+    if (pcm.size() != clip.sampleCount()) {
+        // Another device holds its samples, or none were made.
+        Log::Warningf("Audio clip \"{}\" has no samples this device can play; it plays silently.", clip.name());
+        backend->buffers.emplace(&clip, 0);
+        return 0;
+    }
     backend->MakeCurrent();
     ALuint buffer = 0;
     alGetError();

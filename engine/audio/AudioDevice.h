@@ -44,10 +44,19 @@ public:
     // kLoopbackSampleRate. Empty in the other modes.
     std::vector<float> Render(int frames);
 
+    // For a clip only this device will play: an open device uploads its samples now and holds
+    // the only copy from then on; one that plays nothing needs none. Either way the clip lets go
+    // of its own and keeps its length, so it plays (or keeps time) on this device as before;
+    // through another device it is silent.
+    void Adopt(AudioClip& clip);
+
     // The device sources play through now, or nullptr.
     static AudioDevice* Current();
     // Releases what any device made from this clip (called when a clip goes away).
     static void ForgetClip(const AudioClip& clip);
+    // What any device made from `from` now belongs to `to` (called when a clip is moved); the
+    // sources playing it stop.
+    static void MoveClip(const AudioClip& from, const AudioClip& to);
 
 private:
     friend class AudioSource;

@@ -132,13 +132,17 @@ float Synth::Length(const SynthRecipe& recipe) const {
     return std::clamp(seconds, 0.0f, kMaxSeconds);
 }
 
+std::size_t Synth::SampleCount(const SynthRecipe& recipe) const {
+    if (recipe.tempo <= 0) return 0;
+    return static_cast<std::size_t>(std::lround(Length(recipe) * static_cast<float>(sampleRate_)));
+}
+
 AudioClip Synth::Render(const SynthRecipe& recipe, std::string name) const {
     if (recipe.tempo <= 0) {
         Log::Warningf("Synth recipe \"{}\": tempo {} is not positive; the clip is empty.", name, recipe.tempo);
         return AudioClip(std::move(name), nullptr, sampleRate_);
     }
-    const float seconds = Length(recipe);
-    std::vector<float> mix(static_cast<std::size_t>(std::lround(seconds * static_cast<float>(sampleRate_))));
+    std::vector<float> mix(SampleCount(recipe));
     if (mix.empty()) return AudioClip(std::move(name), nullptr, sampleRate_);
 
     std::uint32_t noiseState = recipe.seed != 0 ? recipe.seed : 1;  // xorshift must not start at 0

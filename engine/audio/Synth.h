@@ -8,6 +8,7 @@
 //   engine::AudioClip pling = synth.Render(engine::SynthRecipe::Tone(voice, 880, 0.15f), "pling");
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ public:
     AudioClip Render(const SynthRecipe& recipe, std::string name) const;
     // The clip's length for this recipe, seconds (at most kMaxSeconds).
     float Length(const SynthRecipe& recipe) const;
+    // The samples Render makes of this recipe, without making them.
+    std::size_t SampleCount(const SynthRecipe& recipe) const;
 
     int sampleRate() const { return sampleRate_; }
 

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Synth.h"
 #include "engine/audio/SynthRecipeParser.h"
@@ -36,8 +37,26 @@ std::shared_ptr<const engine::AudioClip::Samples> RenderedSamples(const engine::
     return slot->second;
 }
 
-// Renders the recipe `name` of [sound.recipes] into a clip owned by the assets; nullptr (and
-// the one error) when the recipe is missing or does not read.
+// The clip of a recipe, owned by the assets. What is kept of it depends on where it plays. The
+// player's sound output (a window's device) takes each clip's samples as soon as they are made
+// and holds the only copy; when none could be opened nothing is ever heard, so nothing is made
+// but the clips' lengths, which keep the sources' time. With no device, or one for tests, the
+// clips keep their samples, shared by every scene of the process, and can be inspected.
+const engine::AudioClip* MakeClip(GameSceneContext& ctx, const engine::Synth& synth, const engine::SynthRecipe& recipe,
+                                  const toml::table& table, const std::string& name) {
+    engine::AudioDevice* device = engine::AudioDevice::Current();
+    if (!device || device->mode() != engine::AudioDevice::Mode::Default)
+        return &ctx.assets.Make<engine::AudioClip>(name, RenderedSamples(synth, recipe, table), synth.sampleRate());
+    if (!device->isOpen())
+        return &ctx.assets.Make<engine::AudioClip>(
+            engine::AudioClip::LengthOnly(name, synth.SampleCount(recipe), synth.sampleRate()));
+    engine::AudioClip& clip = ctx.assets.Make<engine::AudioClip>(synth.Render(recipe, name));
+    device->Adopt(clip);
+    return &clip;
+}
+
+// Makes the clip of the recipe `name` of [sound.recipes]; nullptr (and the one error) when the
+// recipe is missing or does not read.
 const engine::AudioClip* RenderRecipe(GameSceneContext& ctx, const engine::Synth& synth, const std::string& name) {
     ConfigReader& config = ctx.config;
     const std::string path = fmt::format("sound.recipes.{}", name);
@@ -55,7 +74,7 @@ const engine::AudioClip* RenderRecipe(GameSceneContext& ctx, const engine::Synth
                     expectation);
         return nullptr;
     }
-    return &ctx.assets.Make<engine::AudioClip>(name, RenderedSamples(synth, *recipe, *table), synth.sampleRate());
+    return MakeClip(ctx, synth, *recipe, *table, name);
 }
 
 // The clips of a list of recipe names at `path`, in order.

@@ -273,3 +273,31 @@ TEST(AudioDevice, AClipThatGoesAwayStopsTheSourcesPlayingIt) {
     EXPECT_FALSE(source.isPlaying());
     EXPECT_LT(Rms(device.Render(1000)), 1e-4f);
 }
+
+TEST(AudioDevice, AnAdoptedClipPlaysAsBeforeFromTheDevicesOnlyCopy) {
+    const auto mixOf = [](AudioDevice& device, const AudioClip& clip) {
+        Scene scene;
+        AudioSource& source = scene.CreateObject("speaker").AddComponent<AudioSource>();
+        source.SetClip(&clip);
+        source.Play();
+        return device.Render(kRate / 5);
+    };
+    std::vector<float> kept;
+    {
+        AudioDevice device(AudioDevice::Mode::Loopback);
+        kept = mixOf(device, Sine(0.1f));
+    }
+    AudioDevice device(AudioDevice::Mode::Loopback);
+    AudioClip clip = Sine(0.1f);
+    device.Adopt(clip);
+    EXPECT_TRUE(clip.samples().empty());
+    EXPECT_EQ(clip.sampleCount(), Sine(0.1f).sampleCount());
+    EXPECT_EQ(mixOf(device, clip), kept);
+    const AudioClip moved = std::move(clip);
+    EXPECT_EQ(mixOf(device, moved), kept) << "a moved clip takes the device's copy along";
+
+    LogCapture log;
+    AudioDevice other(AudioDevice::Mode::Loopback);
+    EXPECT_LT(Rms(mixOf(other, moved)), 1e-6f) << "no other device has its samples";
+    EXPECT_TRUE(log.Contains("Audio clip \"sine\" has no samples this device can play; it plays silently."));
+}

@@ -1,6 +1,7 @@
 // The sounds and music of the authored scene: its [sound] table checked at start-up, and the
 // clips it synthesises.
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "game/effects/SoundManager.h"
 #include "game/flow/GameManager.h"
@@ -125,6 +127,40 @@ TEST(AuthoredSound, TheMenuPlaysTheCalmTrackAndALevelTheDrivingOne) {
     game.gameManager().SwitchToMainMenu();
     game.Frames(2);
     EXPECT_EQ(PlayingTrack(), kCalm);
+}
+
+// The clips most worth keeping once only: the effects the flow plays by name, and the long music.
+std::vector<const engine::AudioClip*> SomeClips() {
+    const SoundManager& sound = *SoundManager::instance;
+    std::vector<const engine::AudioClip*> clips = {sound.soundMagicSmall(), sound.soundMagicBig()};
+    for (std::size_t i = 0; i < sound.musicTrackCount(); ++i) clips.push_back(sound.musicTrack(static_cast<std::int32_t>(i)));
+    return clips;
+}
+
+TEST(AuthoredSound, ASoundOutputHoldsTheOnlyCopyOfEachClipAndASilentRunMakesNone) {
+    ::setenv("ALSOFT_DRIVERS", "null", 0);  // an output that opens on any machine
+    std::vector<std::size_t> lengths;
+    {
+        TestGame game;  // no device, as in headless runs: the clips keep their samples
+        for (const engine::AudioClip* clip : SomeClips()) {
+            EXPECT_EQ(clip->samples().size(), clip->sampleCount()) << clip->name();
+            lengths.push_back(clip->sampleCount());
+        }
+    }
+    for (const char* output : {"", "no such output"}) {
+        SCOPED_TRACE(*output ? "a device that could not be opened" : "an open device");
+        engine::AudioDevice device(engine::AudioDevice::Mode::Default, output);
+        EXPECT_EQ(device.isOpen(), !*output);
+        TestGame game;
+        const std::vector<const engine::AudioClip*> clips = SomeClips();
+        ASSERT_EQ(clips.size(), lengths.size());
+        for (std::size_t i = 0; i < clips.size(); ++i) {
+            EXPECT_TRUE(clips[i]->samples().empty()) << clips[i]->name();
+            EXPECT_EQ(clips[i]->sampleCount(), lengths[i]) << clips[i]->name() << " keeps its length";
+        }
+        game.Seconds(0.5f);
+        EXPECT_EQ(PlayingTrack(), 0) << "the menu's track plays on";
+    }
 }
 
 TEST(AuthoredSound, MusicTracksNamedForTheScreensMustBeTracks) {
