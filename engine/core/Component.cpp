@@ -13,9 +13,6 @@ Component::~Component() {
     }
 }
 
-Transform& Component::transform() const { return owner->transform(); }
-Scene& Component::scene() const { return owner->scene(); }
-
 bool Component::isActiveAndEnabled() const { return enabled_ && owner && owner->activeInHierarchy(); }
 
 void Component::SetEnabled(bool enabled) {

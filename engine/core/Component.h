@@ -37,8 +37,8 @@ public:
     virtual ~Component();
 
     GameObject& gameObject() const { return *owner; }
-    Transform& transform() const;
-    Scene& scene() const;
+    Transform& transform() const { return *ownerTransform; }
+    Scene& scene() const { return *ownerScene; }
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
@@ -83,6 +83,9 @@ private:
     void NotifyRunning();
 
     GameObject* owner = nullptr;
+    // The owner's transform and scene, kept here so the hooks reach them without a call.
+    Transform* ownerTransform = nullptr;
+    Scene* ownerScene = nullptr;
     std::uint32_t sceneSlot = 0;  // where the scene keeps it, in creation order
     bool enabled_ = true;
     bool begun = false;

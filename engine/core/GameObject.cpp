@@ -12,6 +12,8 @@ GameObject::~GameObject() {
 
 void GameObject::Attach(std::unique_ptr<Component> component, std::uint8_t hooks) {
     component->owner = this;
+    component->ownerTransform = &transform_;
+    component->ownerScene = scene_;
     scene_->Register(component.get(), hooks);
     components_.push_back(std::move(component));
 }

@@ -11,6 +11,8 @@ Quat QuatFromEuler(Vec3 degrees) {
 }
 
 float NormalizeAngle(float degrees) {
+    // Most angles are in range already, and there fmod would give them back unchanged.
+    if (degrees >= 0.0f && degrees < 360.0f) return degrees;
     float a = std::fmod(degrees, 360.0f);
     if (a < 0) a += 360.0f;
     // fmod of a tiny negative value plus 360 rounds to exactly 360 in single precision.

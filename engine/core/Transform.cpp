@@ -8,11 +8,6 @@
 namespace engine {
 namespace {
 constexpr std::size_t kFirstChildrenRoom = 8;
-
-std::uint64_t NextStamp() {
-    static std::uint64_t stamp = 0;
-    return ++stamp;
-}
 }  // namespace
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -59,17 +54,7 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
     return false;
 }
 
-void Transform::SetLocalPosition(Vec3 p) {
-    localPosition_ = p;
-    MarkWorldDirty();
-}
-
 void Transform::SetLocalRotation(Quat q) { SetLocalUnitRotation(glm::normalize(q)); }
-
-void Transform::SetLocalUnitRotation(Quat unit) {
-    localRotation_ = unit;
-    MarkWorldDirty();
-}
 
 void Transform::SetLocalScale(Vec3 s) {
     localScale_ = s;
@@ -125,12 +110,7 @@ const Mat4& Transform::localToWorld() const {
     return world_;
 }
 
-// A dirty transform's descendants are all dirty already, so the walk stops there; the stamp
-// still moves for every transform whose world pose changed.
-void Transform::MarkWorldDirty() {
-    worldStamp_ = NextStamp();
-    for (TransformWatcher* w = watchers_; w; w = w->nextWatcher_) w->List();
-    if (worldDirty_) return;
+void Transform::MarkSubtreeDirty() {
     worldDirty_ = true;
     for (Transform* child : children_) child->MarkWorldDirty();
 }

@@ -32,11 +32,17 @@ public:
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
     Vec3 localEulerAngles() const { return EulerFromQuat(localRotation_); }
-    void SetLocalPosition(Vec3 p);
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        MarkWorldDirty();
+    }
     void SetLocalRotation(Quat q);
     // The same for a rotation the caller normalized (glm::normalize) already, as when one turn
     // goes to many transforms: it is kept as given.
-    void SetLocalUnitRotation(Quat unit);
+    void SetLocalUnitRotation(Quat unit) {
+        localRotation_ = unit;
+        MarkWorldDirty();
+    }
     void SetLocalScale(Vec3 s);
     void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(QuatFromEuler(degrees)); }
     void SetLocalPositionAndRotation(Vec3 p, Quat q);
@@ -71,8 +77,19 @@ public:
 private:
     friend class TransformWatcher;
 
-    void MarkWorldDirty();
+    // Called on every move, often for a transform that is dirty already (a box of a tower that
+    // moves as a whole), so the check that ends the walk there costs no call.
+    void MarkWorldDirty() {
+        worldStamp_ = ++lastStamp_;
+        for (TransformWatcher* w = watchers_; w; w = w->nextWatcher_) w->List();
+        if (!worldDirty_) MarkSubtreeDirty();
+    }
+    // A dirty transform's descendants are all dirty already, so the walk stops there; the stamp
+    // still moves for every transform whose world pose changed.
+    void MarkSubtreeDirty();
     void UpdateWorld() const;
+
+    inline static std::uint64_t lastStamp_ = 0;  // stamps only grow, whatever transform they mark
 
     GameObject* owner;
     Transform* parent_ = nullptr;

@@ -100,6 +100,7 @@ void PhysicsWorld::Unregister(Collider& collider) {
     colliders_[collider.listIndex_] = last;
     last->listIndex_ = collider.listIndex_;
     colliders_.pop_back();
+    ++departures_;
     const auto it = FindSerial(collider.serial_);
     if (it != bySerial_.end() && it->first == collider.serial_) bySerial_.erase(it);
 }
@@ -146,9 +147,10 @@ void PhysicsWorld::DeliverContacts() {
     }
 }
 
-// Handlers run in between, so both colliders are looked up again before every call: one that
-// left the world (or was destroyed with its object) ends this side's delivery. The body's
-// object cannot go away while the collider stays, since destroying it destroys the collider.
+// Handlers run in between, so both colliders are looked up again before every call once any
+// collider has left the world since the last look: one of these two gone (or destroyed with
+// its object) ends this side's delivery. The body's object cannot go away while the collider
+// stays, since destroying it destroys the collider.
 template <class Call>
 void PhysicsWorld::DeliverToSide(std::uint32_t self, std::uint32_t other, const Call& call) {
     Collider* collider = FindCollider(self);
@@ -156,11 +158,17 @@ void PhysicsWorld::DeliverToSide(std::uint32_t self, std::uint32_t other, const 
     GameObject* const own = &collider->gameObject();
     RigidBody* const body = collider->attachedRigidBody();
     GameObject* const bodyObject = body && &body->gameObject() != own ? &body->gameObject() : nullptr;
+    Collider* otherCollider = FindCollider(other);
+    if (!otherCollider) return;
+    std::uint64_t departuresSeen = departures_;
     for (GameObject* object : {own, bodyObject}) {
         if (!object) continue;
         for (std::size_t i = 0;; ++i) {
-            Collider* otherCollider = FindCollider(other);
-            if (!otherCollider || !FindCollider(self)) return;
+            if (departures_ != departuresSeen) {
+                departuresSeen = departures_;
+                otherCollider = FindCollider(other);
+                if (!otherCollider || !FindCollider(self)) return;
+            }
             if (i >= object->components().size()) break;
             Component& component = *object->components()[i];
             if (component.isActiveAndEnabled()) call(component, *otherCollider);

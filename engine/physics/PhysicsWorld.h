@@ -88,6 +88,8 @@ private:
     // collider's return needs no allocation once the list has seen a level.
     std::vector<std::pair<std::uint32_t, Collider*>> bySerial_;
     std::uint32_t nextSerial_ = 1;
+    // Colliders that left the world so far: a serial found once stays found until this moves.
+    std::uint64_t departures_ = 0;
     std::uint64_t stepCount_ = 0;
 };
 

@@ -44,7 +44,9 @@ float SmoothDampFromRest(float current, float goal, float deltaTime) {
 
 // The signed angle from `from` to `to` in (-180, 180].
 float ShortestAngle(float from, float to) {
-    float d = std::fmod(to - from, 360.0f);
+    float d = to - from;
+    // Within a turn fmod would give the difference back unchanged.
+    if (d <= -360.0f || d >= 360.0f) d = std::fmod(d, 360.0f);
     if (d < 0) d += 360.0f;
     if (d > 180.0f) d -= 360.0f;
     return d;

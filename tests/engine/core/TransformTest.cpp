@@ -43,6 +43,16 @@ TEST(Transform, EulerRoundTripsNormalisedTo0To360) {
     }
 }
 
+TEST(Transform, NormalizeAngleWrapsIntoOneTurn) {
+    const struct {
+        float in, out;
+    } cases[] = {
+        {0, 0},       {359.5f, 359.5f}, {360, 0},    {725, 5},  {-90, 270},
+        {-360, 0},    {-725, 355},      {-1e-6f, 0},  // the last would round to 360 plainly
+    };
+    for (const auto& c : cases) EXPECT_EQ(NormalizeAngle(c.in), c.out) << c.in;
+}
+
 TEST(Transform, EulerNearNinetyDegreesKeepsPrecision) {
     const Vec3 back = EulerFromQuat(QuatFromEuler({89.99f, 30, 0}));
     EXPECT_NEAR(back.x, 89.99f, 0.01f);
