@@ -82,16 +82,16 @@ Tween& Tweens::Scale(GameObject* target, Vec3 to, float duration) {
 
 void Tweens::Cancel(TweenHandle handle) {
     for (auto& t : tweens)
-        if (t->id == handle.id) t->dead = true;
+        if (t->id == handle.id) t->dead = anyDead = true;
 }
 
 void Tweens::Cancel(const GameObject* target) {
     for (auto& t : tweens)
-        if (t->target == target) t->dead = true;
+        if (t->target == target) t->dead = anyDead = true;
 }
 
 void Tweens::CancelAll() {
-    for (auto& t : tweens) t->dead = true;
+    for (auto& t : tweens) t->dead = anyDead = true;
 }
 
 bool Tweens::IsTweening(const GameObject* target) const {
@@ -138,6 +138,8 @@ void Tweens::Apply(Tween& t, float fraction) {
 
 // A spare keeps nothing its callbacks captured; assigning a fresh tween resets every field.
 void Tweens::DropDead() {
+    if (!anyDead) return;
+    anyDead = false;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < tweens.size(); ++i) {
         if (tweens[i]->dead) {
@@ -180,7 +182,7 @@ void Tweens::Update(float deltaTime) {
         const bool finished = t.elapsed >= t.duration;
         Apply(t, t.duration > 0 ? t.elapsed / t.duration : 1.0f);
         if (finished && !t.dead) {
-            t.dead = true;
+            t.dead = anyDead = true;
             if (t.onComplete) {
                 auto complete = std::move(t.onComplete);
                 complete();

@@ -106,6 +106,7 @@ private:
     std::vector<std::unique_ptr<Tween>> tweens;  // in the order they were added
     std::vector<std::unique_ptr<Tween>> spares;
     std::uint32_t nextId = 1;
+    bool anyDead = false;  // some tween died since the last drop: most frames none does
 };
 
 }  // namespace engine
