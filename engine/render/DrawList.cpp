@@ -148,13 +148,17 @@ void DrawList::BuildOpaque(const RenderList& list) {
 // instance count is the sum over its run.
 void DrawList::MergeSmallMeshes() {
     mergedMeshes.clear();
+    std::size_t mergedVertexCount = 0;
     for (std::size_t i = 0; i < opaque.size();) {
         const Mesh* mesh = opaque[i].mesh;
         std::size_t total = 0, j = i;
         for (; j < opaque.size() && opaque[j].mesh == mesh; ++j) total += opaque[j].count;
-        if (total * mesh->vertexCount() <= kMergedMaxVertices && mesh->IsValid() &&
-            !mesh->indices().empty())
+        const std::size_t vertices = total * mesh->vertexCount();
+        if (vertices <= kMergedMaxVertices && mergedVertexCount + vertices <= kMergedMostVertices &&
+            mesh->IsValid() && !mesh->indices().empty()) {
             mergedMeshes.push_back(mesh);
+            mergedVertexCount += vertices;
+        }
         i = j;
     }
     if (mergedMeshes.empty()) return;
@@ -211,9 +215,9 @@ void DrawList::MergeSmallMeshes() {
     }
 }
 
-void DrawList::AppendPart(const Mesh& mesh, const Instance& instance, std::vector<std::uint32_t>& indices,
-                          std::vector<std::uint32_t>* shadowIndices) {
-    const auto base = static_cast<std::uint32_t>(mergedVertices.size());
+void DrawList::AppendPart(const Mesh& mesh, const Instance& instance, std::vector<MergedIndex>& indices,
+                          std::vector<MergedIndex>* shadowIndices) {
+    const std::size_t base = mergedVertices.size();
     const glm::mat3 axes(instance.model[0], instance.model[1], instance.model[2]);
     const glm::mat3 normalMatrix = NormalMatrix(axes);
     const Vec2 uvOffset(instance.uvTransform), uvScale(instance.uvTransform.z, instance.uvTransform.w);
@@ -225,8 +229,9 @@ void DrawList::AppendPart(const Mesh& mesh, const Instance& instance, std::vecto
                                   uv * uvScale + uvOffset, instance.color, instance.params});
     }
     for (std::uint32_t index : mesh.indices()) {
-        indices.push_back(base + index);
-        if (shadowIndices) shadowIndices->push_back(base + index);
+        const auto merged = static_cast<MergedIndex>(base + index);
+        indices.push_back(merged);
+        if (shadowIndices) shadowIndices->push_back(merged);
     }
 }
 

@@ -221,7 +221,7 @@ void GpuResources::UploadMerged(const DrawList& list) {
                                list.mergedVertices.size() * sizeof(MergedVertex));
     // The vertex array is bound, so this index buffer stays its own.
     merged.indexBuffer.Upload(GL_ELEMENT_ARRAY_BUFFER, list.mergedIndices.data(),
-                              list.mergedIndices.size() * sizeof(std::uint32_t));
+                              list.mergedIndices.size() * sizeof(DrawList::MergedIndex));
 }
 
 void GpuResources::SetInstanceOffset(std::size_t offset) const {
