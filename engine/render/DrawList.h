@@ -63,12 +63,14 @@ public:
     // The merged geometry: a part's vertices placed by its instance, each with what else the
     // shaders read from the instance (a whole instance a vertex took three times the memory, on
     // the CPU and again in the driver).
+    // Its look goes in 16-bit steps of 1/65535 (the shader reads them back as [0, 1]), as finely
+    // as a picture can show, in a third of the room.
     struct MergedVertex {
         Vec3 position;  // in the world
         Vec3 normal;    // in the world, by the part's normal matrix (the shader makes it unit length)
         Vec2 uv;        // with the part's uv transform applied
-        Vec4 color;
-        Vec3 params;    // its instance's: smoothness, fogged, receives shadows
+        std::uint16_t color[4];   // RGBA, each clamped to [0, 1]
+        std::uint16_t params[4];  // its instance's smoothness, fogged, receives shadows; the last unused
     };
     // A mesh is merged when all its instances in the frame hold at most this many vertices
     // together: copying them each frame costs less than a draw and a shadow draw.

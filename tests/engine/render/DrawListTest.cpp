@@ -245,11 +245,11 @@ TEST(DrawList, SmallMeshesShownAFewTimesShareOneDrawAndOneShadowDraw) {
     // lie around z 5, their normals turned as the part is.
     std::size_t redVertices = 0;
     for (const DrawList::MergedVertex& v : f.list.mergedVertices)
-        if (v.color == Vec4(1, 0, 0, 1)) {
+        if (v.color[0] == 65535 && v.color[1] == 0 && v.color[2] == 0 && v.color[3] == 65535) {
             ++redVertices;
             EXPECT_NEAR(v.position.z, 5, 0.3f + 1e-5f);
             EXPECT_NEAR(glm::length(v.normal), 1, 1e-5f);
-            EXPECT_EQ(v.params.z, 1) << "receives shadows";
+            EXPECT_EQ(v.params[2], 65535) << "receives shadows";
         }
     EXPECT_EQ(redVertices, wheel.mesh->vertexCount());
     for (std::size_t i = lit.mergedFirst; i < lit.mergedFirst + lit.mergedCount; ++i)
