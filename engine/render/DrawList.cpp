@@ -1,6 +1,7 @@
 #include "engine/render/DrawList.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <numeric>
 #include <optional>
@@ -29,6 +30,8 @@ using Batch = DrawList::Batch;
 constexpr float kDefaultSmoothness = 0.3f;
 
 Vec4 ToVec4(Color c) { return {c.r, c.g, c.b, c.a}; }
+
+std::uint16_t Unit16(float v) { return static_cast<std::uint16_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 65535)); }
 
 Instance MakeInstance(const Mat4& model, Color color, Vec4 uvTransform, float smoothness, bool fogged,
                       bool receivesShadows) {
@@ -148,13 +151,17 @@ void DrawList::BuildOpaque(const RenderList& list) {
 // instance count is the sum over its run.
 void DrawList::MergeSmallMeshes() {
     mergedMeshes.clear();
+    std::size_t mergedVertexCount = 0;
     for (std::size_t i = 0; i < opaque.size();) {
         const Mesh* mesh = opaque[i].mesh;
         std::size_t total = 0, j = i;
         for (; j < opaque.size() && opaque[j].mesh == mesh; ++j) total += opaque[j].count;
-        if (total * mesh->vertexCount() <= kMergedMaxVertices && mesh->IsValid() &&
-            !mesh->indices().empty())
+        const std::size_t vertices = total * mesh->vertexCount();
+        if (vertices <= kMergedMaxVertices && mergedVertexCount + vertices <= kMergedMostVertices &&
+            mesh->IsValid() && !mesh->indices().empty()) {
             mergedMeshes.push_back(mesh);
+            mergedVertexCount += vertices;
+        }
         i = j;
     }
     if (mergedMeshes.empty()) return;
@@ -211,22 +218,28 @@ void DrawList::MergeSmallMeshes() {
     }
 }
 
-void DrawList::AppendPart(const Mesh& mesh, const Instance& instance, std::vector<std::uint32_t>& indices,
-                          std::vector<std::uint32_t>* shadowIndices) {
-    const auto base = static_cast<std::uint32_t>(mergedVertices.size());
+void DrawList::AppendPart(const Mesh& mesh, const Instance& instance, std::vector<MergedIndex>& indices,
+                          std::vector<MergedIndex>* shadowIndices) {
+    const std::size_t base = mergedVertices.size();
     const glm::mat3 axes(instance.model[0], instance.model[1], instance.model[2]);
     const glm::mat3 normalMatrix = NormalMatrix(axes);
     const Vec2 uvOffset(instance.uvTransform), uvScale(instance.uvTransform.z, instance.uvTransform.w);
+    const Vec4& c = instance.color;
+    const Vec3& p = instance.params;
+    MergedVertex look{{}, {}, {}, {Unit16(c.x), Unit16(c.y), Unit16(c.z), Unit16(c.w)}, {Unit16(p.x), Unit16(p.y), Unit16(p.z), 0}};
     const std::size_t n = mesh.vertexCount();
     for (std::size_t v = 0; v < n; ++v) {
         const Vec3 normal = mesh.normals().empty() ? kUp : mesh.normals()[v];
         const Vec2 uv = mesh.uvs().empty() ? Vec2(0) : mesh.uvs()[v];
-        mergedVertices.push_back({axes * mesh.positions()[v] + instance.model[3], normalMatrix * normal,
-                                  uv * uvScale + uvOffset, instance.color, instance.params});
+        look.position = axes * mesh.positions()[v] + instance.model[3];
+        look.normal = normalMatrix * normal;
+        look.uv = uv * uvScale + uvOffset;
+        mergedVertices.push_back(look);
     }
     for (std::uint32_t index : mesh.indices()) {
-        indices.push_back(base + index);
-        if (shadowIndices) shadowIndices->push_back(base + index);
+        const auto merged = static_cast<MergedIndex>(base + index);
+        indices.push_back(merged);
+        if (shadowIndices) shadowIndices->push_back(merged);
     }
 }
 

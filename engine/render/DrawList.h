@@ -63,16 +63,23 @@ public:
     // The merged geometry: a part's vertices placed by its instance, each with what else the
     // shaders read from the instance (a whole instance a vertex took three times the memory, on
     // the CPU and again in the driver).
+    // Its look goes in 16-bit steps of 1/65535 (the shader reads them back as [0, 1]), as finely
+    // as a picture can show, in a third of the room.
     struct MergedVertex {
         Vec3 position;  // in the world
         Vec3 normal;    // in the world, by the part's normal matrix (the shader makes it unit length)
         Vec2 uv;        // with the part's uv transform applied
-        Vec4 color;
-        Vec3 params;    // its instance's: smoothness, fogged, receives shadows
+        std::uint16_t color[4];   // RGBA, each clamped to [0, 1]
+        std::uint16_t params[4];  // its instance's smoothness, fogged, receives shadows; the last unused
     };
     // A mesh is merged when all its instances in the frame hold at most this many vertices
     // together: copying them each frame costs less than a draw and a shadow draw.
     static constexpr std::size_t kMergedMaxVertices = 2048;
+    // The merged geometry's indices are 16-bit, half the room of full ones on the CPU and in the
+    // driver: no more meshes are merged in a frame than bring it this many vertices (the busiest
+    // frame merged 7508), the rest are drawn instanced.
+    using MergedIndex = std::uint16_t;
+    static constexpr std::size_t kMergedMostVertices = 65536;
     // The merged geometry's room, taken up front so a frame with more small parts than any before
     // takes nothing from the heap: the vertices of four meshes at the limit, and room for indices
     // of such meshes' triangles (a bevelled box has four indices a vertex) in each index list.
@@ -114,7 +121,7 @@ public:
     std::vector<Batch> textOnTop;  // labels drawn last, over everything, without a depth test
     std::vector<Batch> transparent;
     std::vector<MergedVertex> mergedVertices;
-    std::vector<std::uint32_t> mergedIndices;
+    std::vector<MergedIndex> mergedIndices;
 
 private:
     // Where a thing may cover the screen, in normalised device coordinates: a bound, never tight.
@@ -143,8 +150,8 @@ private:
     // Moves the batches of the meshes to merge out of `opaque` and `shadowCasters` into merged
     // batches: one per texture and shading, one for all their shadows.
     void MergeSmallMeshes();
-    void AppendPart(const Mesh& mesh, const Instance& instance, std::vector<std::uint32_t>& indices,
-                    std::vector<std::uint32_t>* shadowIndices);
+    void AppendPart(const Mesh& mesh, const Instance& instance, std::vector<MergedIndex>& indices,
+                    std::vector<MergedIndex>* shadowIndices);
     // Splits each instanced opaque batch of a mesh with a distant stand-in into its instances
     // drawn large and those drawn small, which draw the stand-in. Shadow batches cover the same
     // instances in any order, so they stay as they are.
@@ -183,7 +190,7 @@ private:
         std::size_t first, parts;  // its run of mergedIndices, and the parts in it
     };
     std::vector<MergedGroup> mergedGroups;
-    std::vector<std::uint32_t> mergedShadowIndices;
+    std::vector<MergedIndex> mergedShadowIndices;
     std::vector<const Mesh*> mergedMeshes;
 };
 

@@ -188,15 +188,16 @@ void GpuResources::UploadMerged(const DrawList& list) {
         glGenVertexArrays(1, &merged.vao);
         glBindVertexArray(merged.vao);
         glBindBuffer(GL_ARRAY_BUFFER, merged.vertexBuffer.name());
-        const auto field = [](GLuint location, GLint size, std::size_t offset) {
+        const auto field = [](GLuint location, GLint size, GLenum type, std::size_t offset) {
             glEnableVertexAttribArray(location);
-            glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(MergedVertex), reinterpret_cast<void*>(offset));
+            glVertexAttribPointer(location, size, type, type == GL_UNSIGNED_SHORT ? GL_TRUE : GL_FALSE,
+                                  sizeof(MergedVertex), reinterpret_cast<void*>(offset));
         };
-        field(kPosition, 3, offsetof(MergedVertex, position));
-        field(kNormal, 3, offsetof(MergedVertex, normal));
-        field(kUv, 2, offsetof(MergedVertex, uv));
-        field(kColor, 4, offsetof(MergedVertex, color));
-        field(kParams, 3, offsetof(MergedVertex, params));
+        field(kPosition, 3, GL_FLOAT, offsetof(MergedVertex, position));
+        field(kNormal, 3, GL_FLOAT, offsetof(MergedVertex, normal));
+        field(kUv, 2, GL_FLOAT, offsetof(MergedVertex, uv));
+        field(kColor, 4, GL_UNSIGNED_SHORT, offsetof(MergedVertex, color));
+        field(kParams, 3, GL_UNSIGNED_SHORT, offsetof(MergedVertex, params));
         // The placement every vertex shares: one instance, read by the whole draw (divisor 1 in
         // a draw of one instance). Constant attribute values would do the same, but the driver
         // keeps a buffer of its own for them.
@@ -221,7 +222,7 @@ void GpuResources::UploadMerged(const DrawList& list) {
                                list.mergedVertices.size() * sizeof(MergedVertex));
     // The vertex array is bound, so this index buffer stays its own.
     merged.indexBuffer.Upload(GL_ELEMENT_ARRAY_BUFFER, list.mergedIndices.data(),
-                              list.mergedIndices.size() * sizeof(std::uint32_t));
+                              list.mergedIndices.size() * sizeof(DrawList::MergedIndex));
 }
 
 void GpuResources::SetInstanceOffset(std::size_t offset) const {

@@ -203,8 +203,9 @@ void Renderer::RenderView(const RenderList& list, const Camera& camera, unsigned
     auto draw = [&](const Batch& b, bool shadow = false) {
         if (b.merged) {
             glBindVertexArray(gpu->mergedVertexArray());
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.mergedCount), GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(b.mergedFirst * sizeof(std::uint32_t)));
+            static_assert(sizeof(DrawList::MergedIndex) == 2);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.mergedCount), GL_UNSIGNED_SHORT,
+                           reinterpret_cast<void*>(b.mergedFirst * sizeof(DrawList::MergedIndex)));
             ++frameDrawCalls;
             return;
         }

@@ -245,11 +245,11 @@ TEST(DrawList, SmallMeshesShownAFewTimesShareOneDrawAndOneShadowDraw) {
     // lie around z 5, their normals turned as the part is.
     std::size_t redVertices = 0;
     for (const DrawList::MergedVertex& v : f.list.mergedVertices)
-        if (v.color == Vec4(1, 0, 0, 1)) {
+        if (v.color[0] == 65535 && v.color[1] == 0 && v.color[2] == 0 && v.color[3] == 65535) {
             ++redVertices;
             EXPECT_NEAR(v.position.z, 5, 0.3f + 1e-5f);
             EXPECT_NEAR(glm::length(v.normal), 1, 1e-5f);
-            EXPECT_EQ(v.params.z, 1) << "receives shadows";
+            EXPECT_EQ(v.params[2], 65535) << "receives shadows";
         }
     EXPECT_EQ(redVertices, wheel.mesh->vertexCount());
     for (std::size_t i = lit.mergedFirst; i < lit.mergedFirst + lit.mergedCount; ++i)
@@ -266,4 +266,25 @@ TEST(DrawList, SmallMeshesShownAFewTimesShareOneDrawAndOneShadowDraw) {
     EXPECT_EQ(allUnlit.mergedFirst, allLit.mergedFirst + allLit.mergedCount);
     EXPECT_EQ(allShadows.mergedFirst, allLit.mergedFirst);
     EXPECT_EQ(allShadows.mergedCount, allLit.mergedCount + allUnlit.mergedCount);
+}
+
+TEST(DrawList, MergingStopsWhereSixteenBitIndicesWouldRunOut) {
+    Fixture f;
+    auto white = Material::Create(Color::White());
+    // Distinct small meshes, each shown once: together a good deal more than 16-bit indices reach.
+    std::size_t shown = 0, vertices = 0;
+    while (vertices < DrawList::kMergedMostVertices * 5 / 4) {
+        auto& part = f.Add(MeshShapes::Cylinder(0.3f, 0.2f, 400), white, {float(shown % 8), 0, 5 + float(shown / 8)});
+        ASSERT_LE(part.mesh->vertexCount(), DrawList::kMergedMaxVertices);
+        vertices += part.mesh->vertexCount();
+        ++shown;
+    }
+    f.Build();
+    EXPECT_LE(f.list.mergedVertices.size(), DrawList::kMergedMostVertices);
+    EXPECT_GT(f.list.mergedVertices.size(), DrawList::kMergedMostVertices * 3 / 4);
+    std::size_t merged = 0, instanced = 0;
+    for (const DrawList::Batch& b : f.list.opaque) (b.merged ? merged : instanced) += b.count;
+    EXPECT_EQ(merged + instanced, shown) << "every part drawn once, merged or instanced";
+    EXPECT_GT(instanced, 0u);
+    for (DrawList::MergedIndex i : f.list.mergedIndices) ASSERT_LT(i, f.list.mergedVertices.size());
 }
