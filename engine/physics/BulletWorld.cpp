@@ -30,13 +30,13 @@ bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wr
 
 // Bullet's default pools hold 4096 contact manifolds and 4096 pair algorithms, some 4 MiB made
 // and written through up front. The busiest moment of the prebuilt levels (a tower of boxes
-// landing on the road) keeps about 510 of each at once, so 640 leave room; past a pool's end
-// Bullet takes blocks through the allocator of BulletBlocks, which keeps them for the next time
-// (random levels reach about 860).
+// landing on the road) keeps at most about 510 of each at once, so 560 leave room; past a
+// pool's end Bullet takes blocks through the allocator of BulletBlocks, which keeps them for the
+// next time (random levels reach about 860).
 btDefaultCollisionConstructionInfo PoolSizes() {
     btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = 640;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = 640;
+    info.m_defaultMaxPersistentManifoldPoolSize = 560;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 560;
     return info;
 }
 

@@ -12,7 +12,6 @@ namespace engine {
 namespace {
 
 constexpr float kSmallestMass = 0.001f;
-constexpr int kUsualColliders = 4;
 
 std::uint64_t CleanStamp(const Transform& t) {
     t.localToWorld();
@@ -50,14 +49,15 @@ bool NearlyEqual(const btTransform& a, const btTransform& b) {
 
 }  // namespace
 
-// The Bullet body and room for the usual few colliders are made with the component, so a
-// pooled object's first entry into the world while playing does not make them.
+// The Bullet body and room for one collider, the usual number, are made with the component;
+// Prepare makes room for more, so a pooled object's first entry into the world while playing
+// does not make them.
 RigidBody::RigidBody()
-    : compound_(std::make_unique<btCompoundShape>(false, kUsualColliders)),
+    : compound_(std::make_unique<btCompoundShape>(false, 1)),
       // Any mass: the body takes its own at each entry into a world (Rebuild).
       body_(std::make_unique<btRigidBody>(
           btRigidBody::btRigidBodyConstructionInfo(1, nullptr, &EmptyShape(), btVector3(1, 1, 1)))) {
-    colliders_.reserve(kUsualColliders);
+    colliders_.reserve(1);
     body_->setUserPointer(this);
     body_->setUserIndex(static_cast<int>(BulletWorld::Owner::Body));
 }
@@ -76,8 +76,19 @@ void RigidBody::OnDeactivated() { Detach(); }
 
 void RigidBody::Prepare(PhysicsWorld& world) {
     if (BulletWorld::Holds(*body_)) return;
+    KeepRoomForColliders();
     home_ = &world.bullet();
     home_->Admit(*body_);
+}
+
+// Every collider that could move with the body, whether on now or not, solid or a trigger.
+void RigidBody::KeepRoomForColliders() {
+    int count = 0;
+    constexpr bool kInactiveToo = true;
+    gameObject().ForEachComponentInChildren<Collider>([&](Collider& c) { count += c.FindBody() == this ? 1 : 0; },
+                                                      kInactiveToo);
+    if (count > 1 && compound_->getNumChildShapes() == 0) compound_ = std::make_unique<btCompoundShape>(false, count);
+    colliders_.reserve(static_cast<std::size_t>(count));
 }
 
 void RigidBody::Attach(PhysicsWorld& world) {

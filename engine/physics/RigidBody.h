@@ -99,6 +99,8 @@ private:
 
     // Joins the world's Bullet switched off, ahead of the body's first entry.
     void Prepare(PhysicsWorld& world);
+    // Room in the compound and the collider list for the colliders the object has now.
+    void KeepRoomForColliders();
     void Attach(PhysicsWorld& world);
     void Detach();
     // Takes the body out of Bullet, configures it for its current state and puts it back in,

@@ -263,6 +263,25 @@ TEST(PhysicsContact, PooledBoxWaitsMeetingNothingAndComesBackAsANewOne) {
     }
 }
 
+// The pool makes room in a body for every collider it will carry before the body joins the
+// world; taken, such a body moves as one with all of them.
+TEST(PhysicsContact, PooledBodyOfSeveralCollidersLandsOnItsLowestOne) {
+    Rig t;
+    GameObject& ground = t.Make("ground", {0, -0.5f, 0}, Kind::Static, false, {20, 1, 20});
+    t.scene.pool.RegisterTemplate("Stack", [&t](Scene&) -> GameObject& {
+        GameObject& top = t.Make("stack", {0, 0, 0}, Kind::Dynamic);
+        t.Make("middle", {0, -1, 0}, Kind::Static, false, Vec3(1), &top);
+        t.Make("bottom", {0, -2, 0}, Kind::Static, false, Vec3(1), &top);
+        return top;
+    });
+    t.scene.pool.CreatePool("Stack", 1);
+    GameObject& stack = *t.scene.pool.Take("Stack");
+    stack.transform().SetPosition({0, 4, 0});
+    t.Steps(300);
+    EXPECT_NEAR(stack.transform().position().y, 2.5f, 0.05f) << "resting on the bottom collider";
+    EXPECT_EQ(t.Rec(ground).touches.size(), 1u);
+}
+
 // The truck's first handler changes the world in the middle of delivery. Later recipients of
 // the same pair (the truck's second component, then the box's own side) must be skipped once
 // the box has left the world, and must still see it when it has not.
