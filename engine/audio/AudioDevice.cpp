@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <optional>
 #include <type_traits>
 #include <unordered_map>
 
@@ -67,6 +68,20 @@ struct AudioDevice::Backend {
             alcMakeContextCurrent(context);
             currentContext = context;
         }
+    }
+
+    // Takes the clip's buffer out of the table and stops every source playing it; nothing when
+    // the clip has no entry, 0 for an entry that plays silently.
+    std::optional<ALuint> Detach(const AudioClip& clip) {
+        auto it = buffers.find(&clip);
+        if (it == buffers.end()) return std::nullopt;
+        const ALuint buffer = it->second;
+        buffers.erase(it);
+        if (buffer != 0) {
+            MakeCurrent();
+            for (AudioSource* s : sources) s->LoseBuffer(buffer);
+        }
+        return buffer;
     }
 
     void Close() {
@@ -142,31 +157,14 @@ AudioDevice* AudioDevice::Current() {
 }
 
 void AudioDevice::ForgetClip(const AudioClip& clip) {
-    for (AudioDevice* d : LiveDevices()) {
-        Backend& b = *d->backend;
-        auto it = b.buffers.find(&clip);
-        if (it == b.buffers.end()) continue;
-        const ALuint buffer = it->second;
-        b.buffers.erase(it);
-        if (buffer == 0) continue;
-        b.MakeCurrent();
-        for (AudioSource* s : b.sources) s->LoseBuffer(buffer);
-        alDeleteBuffers(1, &buffer);
-    }
+    for (AudioDevice* d : LiveDevices())
+        if (const std::optional<ALuint> buffer = d->backend->Detach(clip); buffer && *buffer != 0)
+            alDeleteBuffers(1, &*buffer);
 }
 
 void AudioDevice::MoveClip(const AudioClip& from, const AudioClip& to) {
-    for (AudioDevice* d : LiveDevices()) {
-        Backend& b = *d->backend;
-        auto it = b.buffers.find(&from);
-        if (it == b.buffers.end()) continue;
-        const ALuint buffer = it->second;
-        b.buffers.erase(it);
-        b.buffers.emplace(&to, buffer);
-        if (buffer == 0) continue;
-        b.MakeCurrent();
-        for (AudioSource* s : b.sources) s->LoseBuffer(buffer);
-    }
+    for (AudioDevice* d : LiveDevices())
+        if (const std::optional<ALuint> buffer = d->backend->Detach(from)) d->backend->buffers.emplace(&to, *buffer);
 }
 
 void AudioDevice::Adopt(AudioClip& clip) {

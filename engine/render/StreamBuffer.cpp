@@ -1,6 +1,5 @@
 #include "engine/render/StreamBuffer.h"
 
-
 #include "engine/render/Gl.h"
 
 namespace engine {
