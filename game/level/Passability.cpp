@@ -234,10 +234,61 @@ void Passability::ReachesOf(std::span<const PlacedObstacle> run, std::vector<Spa
     }
 }
 
+void Passability::Spread(Sweep& sweep, float dt) const {
+    const float bound = reach.lateralBound, spread = reach.maxStrafe * dt;
+    spare.clear();
+    for (const Span& s : sweep.reachable) {
+        const Span grown{std::max(s.from - spread, -bound), std::min(s.to + spread, bound)};
+        if (!spare.empty() && grown.from <= spare.back().to)
+            spare.back().to = std::max(spare.back().to, grown.to);
+        else
+            spare.push_back(grown);
+    }
+    sweep.reachable.swap(spare);
+}
+
+bool Passability::FollowLastAlone(Sweep& sweep, std::span<const PlacedObstacle> run, std::span<const Span> reaches,
+                                  Keep& keep, ClockLog* clock) const {
+    constexpr float kNowhere = std::numeric_limits<float>::max();
+    if (run.empty() || sweep.reachable.empty()) return false;
+    const Span last = reaches.back();
+    if (!(last.to >= sweep.z)) return false;
+    for (std::size_t i = 0; i + 1 < reaches.size(); ++i)
+        if (!(reaches[i].to < sweep.z)) return false;
+    const auto keepHere = [&] {
+        if (keep.into && sweep.z >= keep.from) {
+            CopySweep(sweep, *keep.into);
+            keep.into = nullptr;
+            if (clock) clock->MarkKept();
+        }
+    };
+    keepHere();
+    if (sweep.z < last.from) {
+        // Nothing to meet until its reach: the one step the general way takes there.
+        const float dt = (last.from - sweep.z) / sweep.speed;
+        sweep.z = last.from;
+        sweep.time += dt;
+        if (clock) clock->Add(dt, 1);
+        Spread(sweep, dt);
+        keepHere();
+    }
+    while (sweep.z <= last.to) {
+        if (!FollowAlone(sweep, run.back(), kNowhere, last.to, kNowhere, clock)) return false;
+        keepHere();
+    }
+    return true;
+}
+
 bool Passability::Advance(Sweep& sweep, std::span<const PlacedObstacle> run, std::span<const Span> reaches, float until,
                           Keep keep, ClockLog* clock) const {
-    const float bound = reach.lateralBound;
     constexpr float kNowhere = std::numeric_limits<float>::max();
+    if (until == kNowhere && FollowLastAlone(sweep, run, reaches, keep, clock)) {
+        if (keep.into) {  // stopped short of it: nothing was left ahead
+            CopySweep(sweep, *keep.into);
+            if (clock) clock->MarkKept();
+        }
+        return true;
+    }
     // Which obstacles the body touches, and where the next reach begins, change only where the
     // pivot passes the beginning or the end of a reach: they are looked up again only there.
     float nextReach = kNowhere, leaving = -kNowhere;
@@ -294,17 +345,7 @@ bool Passability::Advance(Sweep& sweep, std::span<const PlacedObstacle> run, std
         }
         sweep.time += dt;
         if (clock) clock->Add(dt, 1);
-        // Every reachable position spreads by the lateral distance the truck covers meanwhile.
-        const float spread = reach.maxStrafe * dt;
-        spare.clear();
-        for (const Span& s : sweep.reachable) {
-            const Span grown{std::max(s.from - spread, -bound), std::min(s.to + spread, bound)};
-            if (!spare.empty() && grown.from <= spare.back().to)
-                spare.back().to = std::max(spare.back().to, grown.to);
-            else
-                spare.push_back(grown);
-        }
-        sweep.reachable.swap(spare);
+        Spread(sweep, dt);
         if (wallsOnly && std::equal(before.begin(), before.end(), sweep.reachable.begin(), sweep.reachable.end(),
                                     [](const Span& a, const Span& b) { return a.from == b.from && a.to == b.to; })) {
             long steps = 0;
@@ -571,8 +612,10 @@ bool Passability::GrowingRun::TryAppend(const PlacedObstacle& next) {
     bool clear = true;
     for (std::size_t k = 0; k < trialCount && clear; ++k) {
         const std::size_t i = (lastBlocked + k) % trialCount;
-        // Checked to the end of the run, and kept where the new obstacle's reach begins.
+        // Checked to the end of the run, and kept where the new obstacle's reach begins. A sweep
+        // that takes its leader's way is not copied from where it starts.
         Sweep& sweep = trialEnds[i];
+        const Sweep* start = &sweep;
         if (widening) {
             const Sweep& walls = sweeps[i / kPhaseSamples];
             sweep.phase = kTwoPi * static_cast<float>(i % kPhaseSamples) / kPhaseSamples;
@@ -580,19 +623,18 @@ bool Passability::GrowingRun::TryAppend(const PlacedObstacle& next) {
             sweep.z = walls.z;
             sweep.time = walls.time + sweep.phase;
             sweep.reachable.assign(walls.reachable.begin(), walls.reachable.end());
-        } else if (endsKept && ends[i].z <= from) {
-            CopySweep(ends[i], sweep);
         } else {
-            CopySweep(sweeps[i], sweep);
+            start = endsKept && ends[i].z <= from ? &ends[i] : &sweeps[i];
         }
         const Passability::Keep keep{from, &trial[i]};
         constexpr float kToTheEnd = std::numeric_limits<float>::max();
-        if (!following || !OnlyWallsAhead(sweep)) {
+        if (!following || !OnlyWallsAhead(*start)) {
+            if (start != &sweep) CopySweep(*start, sweep);
             clear = passability->Advance(sweep, ahead, aheadReach, kToTheEnd, keep);
-        } else if (const Leader* leader = LeaderLike(sweep, i / kPhaseSamples)) {
+        } else if (const Leader* leader = LeaderLike(*start, i / kPhaseSamples)) {
             // Its leader got through, or the trial would have stopped there.
-            const std::pair<float, float> clock = leader->clock.Replay(sweep.time);
-            const float phase = sweep.phase;
+            const std::pair<float, float> clock = leader->clock.Replay(start->time);
+            const float phase = start->phase;
             CopySweep(trial[leader->sweep], trial[i]);
             CopySweep(trialEnds[leader->sweep], sweep);
             trial[i].phase = sweep.phase = phase;
@@ -602,11 +644,12 @@ bool Passability::GrowingRun::TryAppend(const PlacedObstacle& next) {
             const std::size_t speed = i / kPhaseSamples;
             Leader& first = leaders[speed][leaderCount[speed]++];
             first.sweep = i;
-            first.z = sweep.z;
-            first.reachable.assign(sweep.reachable.begin(), sweep.reachable.end());
+            first.z = start->z;
+            first.reachable.assign(start->reachable.begin(), start->reachable.end());
             first.clock.ticks.clear();
             first.clock.keptAt = 0;
             first.clock.keptCount = 0;
+            CopySweep(*start, sweep);
             clear = passability->Advance(sweep, ahead, aheadReach, kToTheEnd, keep, &first.clock);
         }
         if (!clear) lastBlocked = i;

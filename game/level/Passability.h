@@ -178,6 +178,15 @@ private:
     // `clock` when there is one.
     bool Advance(Sweep& sweep, std::span<const PlacedObstacle> run, std::span<const Span> reaches, float until,
                  Keep keep = {0, nullptr}, ClockLog* clock = nullptr) const;
+    // Every reachable position of `sweep` spreads by the lateral distance the truck covers in `dt`.
+    void Spread(Sweep& sweep, float dt) const;
+    // Advance to the end of `run` where every obstacle but its last lies behind the sweep, as the
+    // builder's sweeps mostly stand when its newest obstacle is checked: the skip to that one's
+    // reach and the following of it alone, with none of the others looked up. True when that
+    // took the sweep past the reach; otherwise it stands where the general way goes on from,
+    // having kept its copy if it passed `keep.from`.
+    bool FollowLastAlone(Sweep& sweep, std::span<const PlacedObstacle> run, std::span<const Span> reaches, Keep& keep,
+                         ClockLog* clock) const;
     // Where `o` closes the road for the truck's pivot at `time`: the open stretch between.
     Span Closed(const PlacedObstacle& o, float time) const;
     // Takes the steps of `sweep` past `alone`, the only obstacle in reach, while the reachable

@@ -100,7 +100,8 @@ TEST(Passability, RunsSplitWhereTheTruckCanCrossTheWholeRoad) {
 // closer than one reach), where checking on from too far along, or letting an obstacle go too
 // soon, decides differently; and wall zones and saws back to back as a late level lays them
 // out, where many arrival moments of a speed meet a wall alike and each must keep its own clock
-// for the saw after.
+// for the saw after; and saws back to back, where each sweep has left every saw but the newest
+// behind and follows that one alone from where the run stood.
 TEST(Passability, AGrowingRunDecidesAsTheWholeRunDoes) {
     LevelScene authored;
     const game::Passability& passability = *authored.level().passability;
@@ -111,8 +112,9 @@ TEST(Passability, AGrowingRunDecidesAsTheWholeRunDoes) {
         int length;
     };
     for (const Sequence& sequence : {Sequence{"mixed", 2, 8}, Sequence{"mixed", 5, 8}, Sequence{"mixed", 26, 8},
-                                     Sequence{"mixed", 4, 12}, Sequence{"mixed", 15, 12}, Sequence{"zones", 1, 14}}) {
-        const bool zones = std::string(sequence.kind) == "zones";
+                                     Sequence{"mixed", 4, 12}, Sequence{"mixed", 15, 12}, Sequence{"zones", 1, 14},
+                                     Sequence{"saws", 3, 10}}) {
+        const bool zones = std::string(sequence.kind) == "zones", saws = std::string(sequence.kind) == "saws";
         std::uint32_t state = 12345u + 7919u * sequence.seed;
         const auto draw = [&](std::uint32_t n) {
             state = state * 1664525u + 1013904223u;
@@ -125,7 +127,10 @@ TEST(Passability, AGrowingRunDecidesAsTheWholeRunDoes) {
         float side = 1;
         for (int i = 0; i < sequence.length; ++i) {
             PlacedObstacle next;
-            if (!zones) {
+            if (saws) {
+                z += static_cast<float>(3 + draw(3));
+                next = SawAt(z, 0.37f * static_cast<float>(draw(17)));
+            } else if (!zones) {
                 const bool saw = draw(2) == 0;
                 z += static_cast<float>(2 + draw(4));
                 const float x = (0.5f + 0.25f * static_cast<float>(draw(7))) * (draw(2) ? 1.0f : -1.0f);
