@@ -234,17 +234,19 @@ void Passability::ReachesOf(std::span<const PlacedObstacle> run, std::vector<Spa
     }
 }
 
+// In place: a stretch grown is written at or before where it was read, and the list only shrinks.
 void Passability::Spread(Sweep& sweep, float dt) const {
     const float bound = reach.lateralBound, spread = reach.maxStrafe * dt;
-    spare.clear();
-    for (const Span& s : sweep.reachable) {
-        const Span grown{std::max(s.from - spread, -bound), std::min(s.to + spread, bound)};
-        if (!spare.empty() && grown.from <= spare.back().to)
-            spare.back().to = std::max(spare.back().to, grown.to);
+    std::vector<Span>& spans = sweep.reachable;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        const Span grown{std::max(spans[i].from - spread, -bound), std::min(spans[i].to + spread, bound)};
+        if (kept > 0 && grown.from <= spans[kept - 1].to)
+            spans[kept - 1].to = std::max(spans[kept - 1].to, grown.to);
         else
-            spare.push_back(grown);
+            spans[kept++] = grown;
     }
-    sweep.reachable.swap(spare);
+    spans.resize(kept);
 }
 
 bool Passability::FollowLastAlone(Sweep& sweep, std::span<const PlacedObstacle> run, std::span<const Span> reaches,
@@ -559,13 +561,24 @@ bool Passability::GrowingRun::OnlyWallsAhead(const Sweep& sweep) const {
     return true;
 }
 
-const Passability::GrowingRun::Leader* Passability::GrowingRun::LeaderLike(const Sweep& sweep,
-                                                                           std::size_t speed) const {
+std::uint64_t Passability::GrowingRun::Print(const Sweep& sweep) {
+    // Adding 0 makes -0 read as 0, which compares equal to it.
+    const auto mix = [](std::uint64_t print, float value) {
+        return (print ^ BitsAs<std::uint32_t>(value + 0.0f)) * 0x9E3779B97F4A7C15u;
+    };
+    std::uint64_t print = mix(0, sweep.z);
+    for (const Span& s : sweep.reachable) print = mix(mix(print, s.from), s.to);
+    return print;
+}
+
+const Passability::GrowingRun::Leader* Passability::GrowingRun::LeaderLike(const Sweep& sweep, std::size_t speed,
+                                                                           std::uint64_t print) const {
     const auto sameSpan = [](const Span& a, const Span& b) { return a.from == b.from && a.to == b.to; };
     for (std::size_t i = 0; i < leaderCount[speed]; ++i) {
         const Leader& leader = leaders[speed][i];
-        if (leader.z == sweep.z && std::equal(leader.reachable.begin(), leader.reachable.end(),
-                                              sweep.reachable.begin(), sweep.reachable.end(), sameSpan))
+        if (leader.print == print && leader.z == sweep.z &&
+            std::equal(leader.reachable.begin(), leader.reachable.end(), sweep.reachable.begin(),
+                       sweep.reachable.end(), sameSpan))
             return &leader;
     }
     return nullptr;
@@ -631,7 +644,7 @@ bool Passability::GrowingRun::TryAppend(const PlacedObstacle& next) {
         if (!following || !OnlyWallsAhead(*start)) {
             if (start != &sweep) CopySweep(*start, sweep);
             clear = passability->Advance(sweep, ahead, aheadReach, kToTheEnd, keep);
-        } else if (const Leader* leader = LeaderLike(*start, i / kPhaseSamples)) {
+        } else if (const Leader* leader = LeaderLike(*start, i / kPhaseSamples, Print(*start))) {
             // Its leader got through, or the trial would have stopped there.
             const std::pair<float, float> clock = leader->clock.Replay(start->time);
             const float phase = start->phase;
@@ -644,6 +657,7 @@ bool Passability::GrowingRun::TryAppend(const PlacedObstacle& next) {
             const std::size_t speed = i / kPhaseSamples;
             Leader& first = leaders[speed][leaderCount[speed]++];
             first.sweep = i;
+            first.print = Print(*start);
             first.z = start->z;
             first.reachable.assign(start->reachable.begin(), start->reachable.end());
             first.clock.ticks.clear();

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <utility>
@@ -128,14 +129,19 @@ public:
         // the sweeps of its speed that start the same way take its way (see ClockLog).
         struct Leader {
             std::size_t sweep;
+            std::uint64_t print;  // see Print
             float z;
             std::vector<Span> reachable;
             ClockLog clock;
         };
         // Whether the sweep can meet only walls from where it stands on.
         bool OnlyWallsAhead(const Sweep& sweep) const;
-        // The leader of this trial at the sweep's speed that started as `sweep` stands, if any.
-        const Leader* LeaderLike(const Sweep& sweep, std::size_t speed) const;
+        // A mix of where the sweep stands and its reachable positions: sweeps that stand alike
+        // have the same, so a leader whose differs is passed over at one look.
+        static std::uint64_t Print(const Sweep& sweep);
+        // The leader of this trial at the sweep's speed that started as `sweep` (of that Print)
+        // stands, if any.
+        const Leader* LeaderLike(const Sweep& sweep, std::size_t speed, std::uint64_t print) const;
 
         const Passability* passability;
         std::vector<PlacedObstacle> ahead;  // the run's obstacles not yet behind every sweep
