@@ -620,11 +620,13 @@ bool Passability::GrowingRun::TryAppend(const PlacedObstacle& next) {
     const bool following = !saw && moving;
     if (following) std::fill(leaderCount.begin(), leaderCount.end(), 0);
     // Any one sweep left without a way through decides, so the one that decided last goes
-    // first: an obstacle moved on a step is mostly closed off by the same arrival again, and
-    // each trial sweep is made only when its turn comes.
+    // first, then its neighbours on either side by turns, nearest first: an obstacle moved on a
+    // step is mostly closed off by the same arrival again or one beside it, and each trial sweep
+    // is made only when its turn comes.
     bool clear = true;
     for (std::size_t k = 0; k < trialCount && clear; ++k) {
-        const std::size_t i = (lastBlocked + k) % trialCount;
+        const std::size_t away = (k + 1) / 2;
+        const std::size_t i = (k % 2 == 1 ? lastBlocked + away : lastBlocked + trialCount - away) % trialCount;
         // Checked to the end of the run, and kept where the new obstacle's reach begins. A sweep
         // that takes its leader's way is not copied from where it starts.
         Sweep& sweep = trialEnds[i];
