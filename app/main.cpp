@@ -16,6 +16,7 @@
 #include "app/Version.h"
 #include "app/WindowLoop.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/HeapPolicy.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -89,6 +90,7 @@ int RunInWindow(const app::LaunchOptions& options, const char* programPath) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::KeepLargeBlocksOffTheHeap();
     const app::ParseResult parsed = app::ParseCommandLine(argc, argv);
     if (parsed.error) {
         std::fprintf(stderr, "huehauler: %s\n", parsed.error->c_str());

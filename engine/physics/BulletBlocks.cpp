@@ -1,5 +1,6 @@
 #include "engine/physics/BulletBlocks.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
@@ -38,6 +39,12 @@ struct FreeBlock {
     FreeBlock* next;
 };
 
+// Made ahead of need by KeepBulletBlocks and not yet cut: the next slabs to cut from.
+struct SpareSlab {
+    SpareSlab* next;
+    std::size_t bytes;
+};
+
 // Small blocks are cut one after another from slabs, so each costs its size and its header,
 // not also a heap allocation's own header and the padding that aligns it.
 struct Lists {
@@ -46,6 +53,9 @@ struct Lists {
     void* slabs = nullptr;  // the newest; each slab starts with the one made before it
     std::uintptr_t slabNext = 0;
     std::size_t slabLeft = 0;
+    SpareSlab* spares = nullptr;
+    std::size_t spareBytes = 0;
+    std::size_t promised = 0;  // bytes of blocks still to be cut without the heap
 };
 
 Lists& lists() {
@@ -69,25 +79,39 @@ void* FromHeap(std::size_t bytes, std::size_t alignment, std::uint32_t sizeClass
     return reinterpret_cast<void*>(block);
 }
 
-// A new block of `sizeClass` from the current slab, or from a new one when it has too little
-// left (the rest of the old one, less than a block, stays unused). The caller holds the lock.
+// Makes `slab` (of `bytes`) the one blocks are cut from.
+void StartSlab(Lists& l, void* slab, std::size_t bytes) {
+    *static_cast<void**>(slab) = l.slabs;
+    l.slabs = slab;
+    const auto start = reinterpret_cast<std::uintptr_t>(slab);
+    l.slabNext = RoundUp(start + sizeof(void*), kGrain);
+    l.slabLeft = bytes - (l.slabNext - start);
+}
+
+// A new block of `sizeClass` from the current slab, or from the next one (a spare, else a new
+// one) when it has too little left (the rest of the old one, less than a block, stays unused).
+// The caller holds the lock.
 void* Carve(Lists& l, std::size_t sizeClass) {
     if (!kSlabs) return FromHeap(sizeClass * kGrain, kGrain, static_cast<std::uint32_t>(sizeClass));
     const std::size_t bytes = sizeof(Header) + sizeClass * kGrain;
     if (l.slabLeft < bytes) {
-        void* slab = std::malloc(kSlabBytes);
-        if (!slab) return nullptr;
-        *static_cast<void**>(slab) = l.slabs;
-        l.slabs = slab;
-        const auto start = reinterpret_cast<std::uintptr_t>(slab);
-        l.slabNext = RoundUp(start + sizeof(void*), kGrain);
-        l.slabLeft = kSlabBytes - (l.slabNext - start);
+        if (SpareSlab* spare = l.spares) {
+            const std::size_t spareBytes = spare->bytes;
+            l.spares = spare->next;
+            l.spareBytes -= spareBytes;
+            StartSlab(l, spare, spareBytes);
+        } else {
+            void* slab = std::malloc(kSlabBytes);
+            if (!slab) return nullptr;
+            StartSlab(l, slab, kSlabBytes);
+        }
     }
     Header* header = reinterpret_cast<Header*>(l.slabNext);
     header->base = nullptr;
     header->sizeClass = static_cast<std::uint32_t>(sizeClass);
     l.slabNext += bytes;
     l.slabLeft -= bytes;
+    l.promised = l.promised > bytes ? l.promised - bytes : 0;
     return header + 1;
 }
 
@@ -130,17 +154,28 @@ const bool installed = Install();
 
 void RecycleBulletBlocks() { static_cast<void>(installed); }
 
+// One spare slab for what the room ahead lacks, made but not written beyond its first bytes,
+// so its pages only become memory as blocks are cut from them. Each slab may leave up to a
+// block unused at its end, which the spare's size allows for.
 void KeepBulletBlocks(std::size_t bytes, int count) {
     const std::size_t sizeClass = SizeClass(bytes);
-    if (sizeClass == 0 || sizeClass > kSmallClasses) return;
+    if (!kSlabs || sizeClass == 0 || sizeClass > kSmallClasses || count <= 0) return;
     Lists& l = lists();
     const std::lock_guard<std::mutex> guard(l.lock);
-    for (int i = 0; i < count; ++i) {
-        auto* block = static_cast<FreeBlock*>(Carve(l, sizeClass));
-        if (!block) return;
-        block->next = l.heads[sizeClass];
-        l.heads[sizeClass] = block;
-    }
+    l.promised += static_cast<std::size_t>(count) * (sizeof(Header) + sizeClass * kGrain);
+    const std::size_t room = l.slabLeft + l.spareBytes;
+    if (room >= l.promised) return;
+    constexpr std::size_t kLargestBlock = sizeof(Header) + kSmallClasses * kGrain;
+    const std::size_t spareBytes = std::max(kSlabBytes, l.promised - room + 2 * kLargestBlock + sizeof(SpareSlab));
+    auto* spare = static_cast<SpareSlab*>(std::malloc(spareBytes));
+    if (!spare) return;
+    // Taken last, after the spares made before it.
+    spare->next = nullptr;
+    spare->bytes = spareBytes;
+    SpareSlab** end = &l.spares;
+    while (*end) end = &(*end)->next;
+    *end = spare;
+    l.spareBytes += spareBytes;
 }
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <LinearMath/btPoolAllocator.h>
+
 #include "engine/physics/BulletBlocks.h"
 #include "engine/physics/Collider.h"
 
@@ -28,15 +30,18 @@ bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wr
     return true;
 }
 
-// Bullet's default pools hold 4096 contact manifolds and 4096 pair algorithms, some 4 MiB made
-// and written through up front. The busiest moment of the prebuilt levels (a tower of boxes
-// landing on the road) keeps at most about 510 of each at once, so 560 leave room; past a
-// pool's end Bullet takes blocks through the allocator of BulletBlocks, which keeps them for the
-// next time (random levels reach about 860).
+// Bullet's pools of contact manifolds and pair algorithms are written through when made, every
+// element, so they would be memory from start-up on, though the menu and most of play need few.
+// They are kept to one element each; past a pool's end Bullet takes blocks through the allocator
+// of BulletBlocks, which keeps them for the next time, and room for the most the prebuilt levels
+// keep at once (a tower of boxes landing on the road: about 510 of each) is set aside there, so
+// no level takes them from the heap while it plays (random levels reach about 860).
+constexpr int kContactRoom = 560;
+
 btDefaultCollisionConstructionInfo PoolSizes() {
     btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = 560;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = 560;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1;
     return info;
 }
 
@@ -72,6 +77,9 @@ BulletWorld::BulletWorld()
     : configuration_(PoolSizes()),
       dispatcher_(&configuration_), dynamics_(&dispatcher_, &broadphase_, &solver_, &configuration_) {
     RecycleBulletBlocks();
+    KeepBulletBlocks(sizeof(btPersistentManifold), kContactRoom);
+    // The pool's element fits the largest of Bullet's pair algorithms.
+    KeepBulletBlocks(static_cast<std::size_t>(configuration_.getCollisionAlgorithmPool()->getElementSize()), kContactRoom);
     dynamics_.getPairCache()->setOverlapFilterCallback(&filter_);
     gContactAddedCallback = &CombineMaterials;
 }

@@ -1,5 +1,8 @@
 // The allocator every Bullet block comes from: small blocks cut from shared slabs must never
 // overlap, must keep Bullet's alignment, and come back for the next request of their size.
+#include <malloc.h>
+
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -45,6 +48,27 @@ TEST(BulletBlocks, BlocksOfMixedSizesAreAlignedApartAndReused) {
     btAlignedFree(freed);
     EXPECT_EQ(btAlignedAlloc(40, 16), freed) << "the same size class takes the freed block back";
     for (std::size_t i = 0; i < blocks.size(); ++i) btAlignedFree(blocks[i].at);
+}
+
+// Room set aside ahead of play serves as many later requests as it was kept for without the
+// heap (the heap's own count of bytes in use stays as it was), whatever the slabs held before.
+TEST(BulletBlocks, RoomKeptAheadServesThatManyRequestsWithoutTheHeap) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "every block is a heap allocation of its own under AddressSanitizer";
+#endif
+    const auto heapInUse = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return info.uordblks + info.hblkhd;
+    };
+    constexpr std::size_t kBytes = 880;  // a contact manifold
+    constexpr int kCount = 300;          // more than four fresh slabs' worth
+    std::vector<void*> blocks;
+    blocks.reserve(kCount);
+    engine::KeepBulletBlocks(kBytes, kCount);
+    const std::size_t before = heapInUse();
+    for (int i = 0; i < kCount; ++i) blocks.push_back(btAlignedAlloc(kBytes, 16));
+    EXPECT_EQ(heapInUse(), before);
+    for (void* b : blocks) btAlignedFree(b);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -38,9 +39,11 @@ const ColorSymbolMark& MarkOf(const engine::GameObject& object) {
     return *mark;
 }
 
-// Every decal of the mark shows `color`'s symbol, or none shows.
+// Every decal of the mark shows `color`'s symbol, or none shows (also when it has none yet).
 void ExpectShows(const ColorSymbolMark& mark, const GameColor* color) {
-    ASSERT_FALSE(mark.Decals().empty());
+    if (color) {
+        ASSERT_FALSE(mark.Decals().empty());
+    }
     for (const engine::MeshRenderer* decal : mark.Decals()) {
         EXPECT_EQ(decal->enabled(), color != nullptr);
         if (color) {
@@ -156,6 +159,57 @@ TEST(ColorSymbols, ShownOnBoxesGatesAndTheTruckOnlyWhileTheSettingIsOn) {
         ExpectShows(MarkOf(box.gameObject()), on ? box.gameColor : nullptr);
         ExpectShows(MarkOf(gate.gameObject()), on ? colors[1] : nullptr);
     }
+}
+
+// Most players never turn the setting on: the decals are made only the frame it first comes on,
+// then for every mark of the scene at once, pooled or in play, and kept after that, so taking
+// an instance from its pool later makes nothing.
+TEST(ColorSymbols, DecalsAreMadeForEveryMarkTheFrameTheSettingFirstComesOnAndKept) {
+    TestGame game;
+    const auto decalObjects = [&game] {
+        int count = 0;
+        game.scene().ForEachObject([&count](const engine::GameObject& o) { count += o.name() == "ColorSymbol"; });
+        return count;
+    };
+    const auto marksAllMade = [&game] {
+        int marks = 0, decals = 0;
+        bool allMade = true;
+        game.scene().ForEachObject([&](const engine::GameObject& o) {
+            if (const auto* mark = o.GetComponent<ColorSymbolMark>()) {
+                ++marks;
+                decals += static_cast<int>(mark->Decals().size());
+                allMade = allMade && !mark->Decals().empty();
+            }
+        });
+        return std::tuple{marks, decals, allMade};
+    };
+    game.Frames(2);
+    EXPECT_EQ(decalObjects(), 0) << "none while the setting has never been on";
+
+    game::SettingsScreen::instance->colorSymbolsToggle->SetIsOn(true);
+    game.Frames(1);
+    const auto [marks, decals, allMade] = marksAllMade();
+    EXPECT_GT(marks, game.scene().pool.TotalCount("Box")) << "every pooled box, the gates and the truck";
+    EXPECT_TRUE(allMade);
+    EXPECT_EQ(decalObjects(), decals);
+
+    game::SettingsScreen::instance->colorSymbolsToggle->SetIsOn(false);
+    game.Frames(1);
+    game::SettingsScreen::instance->colorSymbolsToggle->SetIsOn(true);
+    game.Frames(1);
+    EXPECT_EQ(decalObjects(), decals) << "kept, not made again";
+
+    // An instance a pool adds while the setting is on comes with its decals, so it shows at once
+    // when taken; one added while it is off waits like the rest did, until it is on again.
+    game.scene().pool.CreatePool("Box", 1);
+    EXPECT_EQ(decalObjects(), decals + 2);
+    game::SettingsScreen::instance->colorSymbolsToggle->SetIsOn(false);
+    game.Frames(1);
+    game.scene().pool.CreatePool("Box", 1);
+    EXPECT_EQ(decalObjects(), decals + 2);
+    game::SettingsScreen::instance->colorSymbolsToggle->SetIsOn(true);
+    game.Frames(1);
+    EXPECT_EQ(decalObjects(), decals + 4);
 }
 
 TEST(ColorSymbols, SettingIsSavedUnderItsOwnKeyAndRestoredAtStartUp) {
