@@ -257,14 +257,7 @@ bool Passability::FollowLastAlone(Sweep& sweep, std::span<const PlacedObstacle> 
     if (!(last.to >= sweep.z)) return false;
     for (std::size_t i = 0; i + 1 < reaches.size(); ++i)
         if (!(reaches[i].to < sweep.z)) return false;
-    const auto keepHere = [&] {
-        if (keep.into && sweep.z >= keep.from) {
-            CopySweep(sweep, *keep.into);
-            keep.into = nullptr;
-            if (clock) clock->MarkKept();
-        }
-    };
-    keepHere();
+    keep.AtReach(sweep, clock);
     if (sweep.z < last.from) {
         // Nothing to meet until its reach: the one step the general way takes there.
         const float dt = (last.from - sweep.z) / sweep.speed;
@@ -272,11 +265,11 @@ bool Passability::FollowLastAlone(Sweep& sweep, std::span<const PlacedObstacle> 
         sweep.time += dt;
         if (clock) clock->Add(dt, 1);
         Spread(sweep, dt);
-        keepHere();
+        keep.AtReach(sweep, clock);
     }
     while (sweep.z <= last.to) {
         if (!FollowAlone(sweep, run.back(), kNowhere, last.to, kNowhere, clock)) return false;
-        keepHere();
+        keep.AtReach(sweep, clock);
     }
     return true;
 }
@@ -285,10 +278,7 @@ bool Passability::Advance(Sweep& sweep, std::span<const PlacedObstacle> run, std
                           Keep keep, ClockLog* clock) const {
     constexpr float kNowhere = std::numeric_limits<float>::max();
     if (until == kNowhere && FollowLastAlone(sweep, run, reaches, keep, clock)) {
-        if (keep.into) {  // stopped short of it: nothing was left ahead
-            CopySweep(sweep, *keep.into);
-            if (clock) clock->MarkKept();
-        }
+        keep.Now(sweep, clock);
         return true;
     }
     // Which obstacles the body touches, and where the next reach begins, change only where the
@@ -296,11 +286,7 @@ bool Passability::Advance(Sweep& sweep, std::span<const PlacedObstacle> run, std
     float nextReach = kNowhere, leaving = -kNowhere;
     touchingNow.clear();
     while (sweep.z < until) {
-        if (keep.into && sweep.z >= keep.from) {
-            CopySweep(sweep, *keep.into);
-            keep.into = nullptr;
-            if (clock) clock->MarkKept();
-        }
+        keep.AtReach(sweep, clock);
         const float z = sweep.z;
         if (!(z < nextReach && z <= leaving)) {
             nextReach = kNowhere;
@@ -358,10 +344,7 @@ bool Passability::Advance(Sweep& sweep, std::span<const PlacedObstacle> run, std
             if (clock && steps > 0) clock->Add(kTimeStep, steps);
         }
     }
-    if (keep.into) {  // stopped short of it: nothing was left ahead
-        CopySweep(sweep, *keep.into);
-        if (clock) clock->MarkKept();
-    }
+    keep.Now(sweep, clock);
     return true;
 }
 
@@ -646,7 +629,8 @@ bool Passability::GrowingRun::TryAppend(const PlacedObstacle& next) {
         if (!following || !OnlyWallsAhead(*start)) {
             if (start != &sweep) CopySweep(*start, sweep);
             clear = passability->Advance(sweep, ahead, aheadReach, kToTheEnd, keep);
-        } else if (const Leader* leader = LeaderLike(*start, i / kPhaseSamples, Print(*start))) {
+        } else if (const std::uint64_t print = Print(*start);
+                   const Leader* leader = LeaderLike(*start, i / kPhaseSamples, print)) {
             // Its leader got through, or the trial would have stopped there.
             const std::pair<float, float> clock = leader->clock.Replay(start->time);
             const float phase = start->phase;
@@ -659,7 +643,7 @@ bool Passability::GrowingRun::TryAppend(const PlacedObstacle& next) {
             const std::size_t speed = i / kPhaseSamples;
             Leader& first = leaders[speed][leaderCount[speed]++];
             first.sweep = i;
-            first.print = Print(*start);
+            first.print = print;
             first.z = start->z;
             first.reachable.assign(start->reachable.begin(), start->reachable.end());
             first.clock.ticks.clear();

@@ -175,6 +175,19 @@ private:
     struct Keep {
         float from;
         Sweep* into;
+
+        // Leaves the copy once the sweep's pivot has reached `from` (the first time only).
+        void AtReach(const Sweep& sweep, ClockLog* clock) {
+            if (into && sweep.z >= from) Now(sweep, clock);
+        }
+        // Leaves the copy where the sweep stands, if it has not left it yet: a sweep that stopped
+        // short of `from` had nothing left ahead.
+        void Now(const Sweep& sweep, ClockLog* clock) {
+            if (!into) return;
+            CopySweep(sweep, *into);
+            into = nullptr;
+            if (clock) clock->MarkKept();
+        }
     };
     // The ReachAlongRoad of each of `run`, looked up once for all the sweeps that go past it.
     void ReachesOf(std::span<const PlacedObstacle> run, std::vector<Span>& into) const;
