@@ -1,13 +1,16 @@
-// The baseline of the start-up figure: what any SDL2 + OpenGL program pays to show its first
-// frame. It opens a window of the game's size with the context the game asks for (GL 3.3 core,
-// 24-bit depth, 4x multisampling where the driver has it: under a software driver that alone
-// is a good part of the time), clears it, presents one frame and exits. Given a number of
-// frames it presents that many: long enough for the window memory figure to read its peak.
+// The baseline of the start-up and window memory figures: what any SDL2 + OpenGL + OpenAL
+// program pays to show its first frame with its sound on. It opens a window of the game's size
+// with the context the game asks for (GL 3.3 core, 24-bit depth, 4x multisampling where the
+// driver has it: under a software driver that alone is a good part of the time) and the default
+// sound device with a mixing context, as the game does, clears the window, presents one frame
+// and exits. Given a number of frames it presents that many: long enough for the window memory
+// figures to read its peak.
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
 #include <initializer_list>
 
+#include <AL/alc.h>
 #include <SDL.h>
 
 namespace {
@@ -47,6 +50,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     SDL_GL_SetSwapInterval(0);
+    // No device is no failure: the game runs silent then, and so does its baseline.
+    ALCdevice* sound = alcOpenDevice(nullptr);
+    ALCcontext* mixing = sound ? alcCreateContext(sound, nullptr) : nullptr;
+    if (mixing) alcMakeContextCurrent(mixing);
     auto clearColor = reinterpret_cast<ClearColorFn>(SDL_GL_GetProcAddress("glClearColor"));
     auto clear = reinterpret_cast<ClearFn>(SDL_GL_GetProcAddress("glClear"));
     for (int frame = 0; frame < frames; ++frame) {
@@ -58,6 +65,9 @@ int main(int argc, char** argv) {
         SDL_GL_SwapWindow(window);
         if (frames > 1) SDL_Delay(8);
     }
+    alcMakeContextCurrent(nullptr);
+    if (mixing) alcDestroyContext(mixing);
+    if (sound) alcCloseDevice(sound);
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
     SDL_Quit();

@@ -7,6 +7,7 @@
 // build tree this program was built in); FILE defaults to DIR/bench.json. The window figures need a display
 // (make bench runs the report under Xvfb).
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -116,6 +117,11 @@ int main(int argc, char** argv) {
             return Usage(("unknown option " + std::string(arg)).c_str());
         }
     }
+    // The report hears the game as a player does. Without a sound device the game makes no clips
+    // and OpenAL no mixing context (some 10 MiB), so every run it makes, children included, gets
+    // OpenAL Soft's null output: a device that mixes in time like a real one and plays nothing,
+    // the same on every machine, and a report that stays quiet.
+    setenv("ALSOFT_DRIVERS", "null", 1);
     setup.assetsFolder = setup.buildFolder + "/assets";
     if (out.empty()) out = setup.buildFolder + "/bench.json";
     engine::Log::SetConsoleEnabled(false);

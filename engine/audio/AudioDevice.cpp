@@ -3,6 +3,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <AL/efx.h>
 
 #include <algorithm>
 #include <climits>
@@ -31,6 +32,10 @@ std::vector<AudioDevice*>& LiveDevices() {
 // and only switched when a call goes to another device.
 ALCcontext* currentContext = nullptr;
 
+// Sources feed no effect slots. OpenAL keeps room for each send in every voice it makes (256 at
+// once, made with the context): none saves some 0.8 MiB resident.
+constexpr ALCint kAuxiliarySends = 0;
+
 }  // namespace
 
 struct AudioDevice::Backend {
@@ -45,7 +50,8 @@ struct AudioDevice::Backend {
     bool OpenOutput(const std::string& name) {
         device = alcOpenDevice(name.empty() ? nullptr : name.c_str());
         if (!device) return false;
-        context = alcCreateContext(device, nullptr);
+        const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, kAuxiliarySends, 0};
+        context = alcCreateContext(device, attributes);
         return context != nullptr;
     }
 
@@ -58,7 +64,7 @@ struct AudioDevice::Backend {
         device = openLoopback(nullptr);
         if (!device) return false;
         const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                                     ALC_FREQUENCY, sampleRate, 0};
+                                     ALC_FREQUENCY, sampleRate, ALC_MAX_AUXILIARY_SENDS, kAuxiliarySends, 0};
         context = alcCreateContext(device, attributes);
         return context != nullptr;
     }
