@@ -43,6 +43,12 @@ constexpr float kCentrePull = 0.0005f;   // per world unit from the centre line,
 
 }  // namespace
 
+RoadPlanner::RoadPlanner() {
+    ahead.reserve(kSightRoom);
+    saws.reserve(kSawRoom);
+    sawsNow.reserve(kSawRoom);
+}
+
 void RoadPlanner::Reset() {
     saws.clear();
     ahead.clear();
@@ -76,6 +82,7 @@ void RoadPlanner::See(const Player& truck, const Level& level, double stepTime) 
     const float nearZ = model.backZ - 1;
     const float farZ = model.frontZ + model.speed * kSlice * kSlices + 1;
     ahead.clear();
+    sawsNow.clear();
     for (LevelObject* object : level.levelObjects) {
         if (!object || !object->gameObject().activeInHierarchy()) continue;
         const engine::Vec3 at = object->transform().position();
@@ -95,7 +102,8 @@ void RoadPlanner::See(const Player& truck, const Level& level, double stepTime) 
         } else if (const auto* saw = dynamic_cast<const Saw*>(object)) {
             s.kind = Kind::Obstacle;
             s.swings = saw->state == Saw::State::Strafing;
-            if (s.swings) s.phase = SawPhase(*saw, stepTime);
+            SawTrack& track = Track(*saw);
+            if (s.swings) s.phase = SawPhase(*saw, track, stepTime);
         } else if (dynamic_cast<const Wall*>(object)) {
             s.kind = Kind::Obstacle;
         } else {
@@ -104,13 +112,19 @@ void RoadPlanner::See(const Player& truck, const Level& level, double stepTime) 
         ahead.push_back(s);
     }
     std::sort(ahead.begin(), ahead.end(), [](const Sighting& a, const Sighting& b) { return a.z < b.z; });
+    saws.swap(sawsNow);
+}
+
+RoadPlanner::SawTrack& RoadPlanner::Track(const Saw& saw) {
+    const auto seen = std::find_if(saws.begin(), saws.end(), [&](const auto& entry) { return entry.first == &saw; });
+    sawsNow.emplace_back(&saw, seen != saws.end() ? seen->second : SawTrack{});
+    return sawsNow.back().second;
 }
 
 // The phase of x = A sin(phase + t) from two sightings a step apart: the position gives the sine,
 // the direction of travel picks the branch.
-float RoadPlanner::SawPhase(const Saw& saw, double stepTime) {
+float RoadPlanner::SawPhase(const Saw& saw, SawTrack& track, double stepTime) {
     const float x = saw.transform().position().x;
-    SawTrack& track = saws[&saw];
     if (track.known && stepTime > track.time) {
         const float v = static_cast<float>((x - track.x) / (stepTime - track.time));
         const float a = Saw::kStrafeAmplitude;

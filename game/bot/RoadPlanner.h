@@ -14,8 +14,9 @@
 // Coordinates: world units, x lateral (right positive), z forward; times in seconds of game time.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -44,6 +45,7 @@ public:
     // follows the plan. Call once per frame while the truck drives; `stepTime` is the game time
     // of the latest physics step, when the saws last moved.
     float ChooseTarget(const Player& truck, const Level& level, double stepTime);
+    RoadPlanner();
     // Forgets the saws watched and the last target (a new level).
     void Reset();
 
@@ -84,16 +86,25 @@ private:
     void AddSighting(const Sighting& s, const GameColor* colorThere);
     // The lane of the best path one slice ahead.
     int BestNextLane();
-    float SawPhase(const Saw& saw, double stepTime);
+    // The saw's entry in the look being made, carried over from the last look.
+    SawTrack& Track(const Saw& saw);
+    float SawPhase(const Saw& saw, SawTrack& track, double stepTime);
 
     static float LaneX(int lane) { return -kRoadHalfWidth + kLaneWidth * static_cast<float>(lane); }
     static int LaneOf(float x);
     float& Cell(int slice, int lane) { return cells[static_cast<std::size_t>(slice * kLanes + lane)]; }
     float Cell(int slice, int lane) const { return cells[static_cast<std::size_t>(slice * kLanes + lane)]; }
 
+    // Room kept for what is in sight at once, so that looking costs no heap call.
+    static constexpr std::size_t kSightRoom = 512;
+    static constexpr std::size_t kSawRoom = 64;
+
     TruckModel model;
     std::vector<Sighting> ahead;  // sorted by z, nearest first
-    std::unordered_map<const Saw*, SawTrack> saws;
+    // The saws in sight by the last look, and those of the look being made. A saw that leaves
+    // the sight is forgotten: the truck never comes back to it, and a pooled saw placed again
+    // is another saw.
+    std::vector<std::pair<const Saw*, SawTrack>> saws, sawsNow;
     std::vector<float> cells;      // (kSlices + 1) x kLanes, slice by slice
     std::vector<float> best;       // the most a path from each cell to the horizon collects
     float lastTarget = 0;
