@@ -189,7 +189,8 @@ unsigned AudioDevice::CreateSource(AudioSource& owner) {
         return 0;
     }
     alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
-    backend->sources.push_back(&owner);
+    auto& owners = backend->sources;
+    if (std::find(owners.begin(), owners.end(), &owner) == owners.end()) owners.push_back(&owner);
     return source;
 }
 

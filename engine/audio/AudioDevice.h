@@ -63,7 +63,8 @@ private:
     struct Backend;
 
     // For AudioSource: an OpenAL source name (0 when not open) and the buffer of a clip
-    // (uploaded on first use, 0 when not open or the clip is empty).
+    // (uploaded on first use, 0 when not open or the clip is empty). An owner may hold several
+    // sources; destroying one of them forgets the owner, so it is for the owner's end.
     unsigned CreateSource(AudioSource& owner);
     void DestroySource(AudioSource& owner, unsigned source);
     unsigned BufferFor(const AudioClip& clip);

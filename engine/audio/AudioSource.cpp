@@ -19,13 +19,16 @@ constexpr float kMaxPitch = 4.0f;
 }  // namespace
 
 AudioSource::~AudioSource() {
-    if (device) device->DestroySource(*this, alSource);
+    if (!device) return;
+    for (const Voice& voice : voices) device->DestroySource(*this, voice.source);
 }
 
 void AudioSource::SetClip(const AudioClip* clip) {
     Stop();
     clip_ = clip;
 }
+
+void AudioSource::Prepare(const AudioClip& clip) { VoiceFor(clip); }
 
 void AudioSource::SetVolume(float volume) {
     volume_ = std::clamp(volume, 0.0f, 1.0f);
@@ -117,23 +120,30 @@ void AudioSource::FrameUpdate() {
 
 void AudioSource::OnDeactivated() { Stop(); }
 
-bool AudioSource::StartOnDevice() {
-    if (!alSource) {
-        AudioDevice* current = AudioDevice::Current();
-        if (!current || !current->isOpen()) return false;
-        alSource = current->CreateSource(*this);
-        if (!alSource) return false;
-        device = current;
-    }
-    const unsigned buffer = device->BufferFor(*clip_);
-    if (buffer == 0) return false;
+unsigned AudioSource::VoiceFor(const AudioClip& clip) {
+    AudioDevice* target = device ? device : AudioDevice::Current();
+    if (!target || !target->isOpen()) return 0;
+    const unsigned buffer = target->BufferFor(clip);
+    if (buffer == 0) return 0;
+    for (const Voice& voice : voices)
+        if (voice.buffer == buffer) return voice.source;
+    const unsigned source = target->CreateSource(*this);
+    if (!source) return 0;
+    device = target;
     device->MakeCurrent();
-    // Stopping first rewinds a paused or finished source and allows a new buffer to be bound.
-    alSourceStop(alSource);
-    if (buffer != boundBuffer) {
-        alSourcei(alSource, AL_BUFFER, static_cast<ALint>(buffer));
-        boundBuffer = buffer;
-    }
+    alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+    voices.push_back({buffer, source});
+    return source;
+}
+
+bool AudioSource::StartOnDevice() {
+    const unsigned voice = VoiceFor(*clip_);
+    if (voice == 0) return false;
+    device->MakeCurrent();
+    if (alSource != 0 && alSource != voice) alSourceStop(alSource);
+    // Stopping first rewinds a paused or finished source.
+    alSourceStop(voice);
+    alSource = voice;
     onDevice = true;
     ApplyParameters();
     alSourcePlay(alSource);
@@ -174,19 +184,26 @@ void AudioSource::LoseDevice() {
     }
     onDevice = false;
     device->MakeCurrent();
-    alSourceStop(alSource);
-    alDeleteSources(1, &alSource);
+    for (Voice& voice : voices) {
+        alSourceStop(voice.source);
+        alDeleteSources(1, &voice.source);
+    }
+    voices.clear();
     alSource = 0;
-    boundBuffer = 0;
     device = nullptr;
 }
 
 void AudioSource::LoseBuffer(unsigned buffer) {
-    if (buffer != boundBuffer) return;
-    if (onDevice) Stop();
+    const auto voice = std::find_if(voices.begin(), voices.end(), [&](const Voice& v) { return v.buffer == buffer; });
+    if (voice == voices.end()) return;
+    if (voice->source == alSource) {
+        if (onDevice) Stop();
+        alSource = 0;
+    }
     device->MakeCurrent();
-    alSourcei(alSource, AL_BUFFER, 0);
-    boundBuffer = 0;
+    alSourceStop(voice->source);
+    alDeleteSources(1, &voice->source);
+    voices.erase(voice);
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Component.h"
 
@@ -24,6 +25,10 @@ public:
     // Stops and rewinds; nullptr leaves the source without a clip.
     void SetClip(const AudioClip* clip);
     const AudioClip* clip() const { return clip_; }
+    // Readies `clip` to start on this source, as its first Play would, so that starting it later
+    // takes nothing from the heap (OpenAL does, the first time a source meets a clip). Nothing
+    // without an open device.
+    void Prepare(const AudioClip& clip);
 
     // [0, 1]; values outside are clamped.
     void SetVolume(float volume);
@@ -62,6 +67,8 @@ private:
 
     // Starts the current play on an OpenAL source; false when there is none to play it on.
     bool StartOnDevice();
+    // The OpenAL source bound to `clip`, made on first use; 0 when there is none to play it on.
+    unsigned VoiceFor(const AudioClip& clip);
     void ApplyParameters();
     // Where the device source's playback is now, seconds.
     float DeviceOffset() const;
@@ -74,9 +81,16 @@ private:
     State state_ = State::Stopped;
     float playhead = 0;  // seconds; the live position only while the play is not on the device
 
-    AudioDevice* device = nullptr;  // the device alSource belongs to
-    unsigned alSource = 0;
-    unsigned boundBuffer = 0;
+    // One OpenAL source per clip played, each bound to its clip's buffer once: OpenAL takes from
+    // the heap each time a source's buffer changes, and a source of sound effects changes clips
+    // all the time, so changing clips changes OpenAL sources instead.
+    struct Voice {
+        unsigned buffer = 0;
+        unsigned source = 0;
+    };
+    AudioDevice* device = nullptr;  // the device the voices belong to
+    std::vector<Voice> voices;
+    unsigned alSource = 0;  // the voice that plays (or played) last
     bool onDevice = false;  // the current play (or pause) runs on alSource
 };
 

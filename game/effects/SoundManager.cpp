@@ -21,6 +21,18 @@ void SoundManager::SetClips(NamedClips named, std::vector<const engine::AudioCli
     sound_MagicBig = named.magicBig;
     otherSoundClips = std::move(soundClips);
     musicClips = std::move(music);
+    // Each source meets every clip it may play here, at start-up, so that no sound takes from
+    // the heap in play.
+    const auto prepare = [](engine::AudioSource* source, const std::vector<const engine::AudioClip*>& clips) {
+        if (!source) return;
+        for (const engine::AudioClip* clip : clips)
+            if (clip) source->Prepare(*clip);
+    };
+    std::vector<const engine::AudioClip*> effects = otherSoundClips;
+    effects.insert(effects.end(), {sound_Click, sound_Error, sound_MagicSmall, sound_MagicBig});
+    for (engine::AudioSource* source : soundAS) prepare(source, effects);
+    prepare(longLoopSoundAS, otherSoundClips);
+    prepare(musicAS, musicClips);
 }
 
 void SoundManager::InitialSetup() { musicIndex = 0; }

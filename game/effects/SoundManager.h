@@ -40,7 +40,8 @@ public:
     engine::AudioSource* sawingLoopAS = nullptr;
     engine::AudioSource* grindstoneAS = nullptr;
 
-    // The sources and clips the scene builder made (it calls these once, before start-up).
+    // The sources and clips the scene builder made (it calls these once, before start-up, and
+    // SetClips last: it readies each source for every clip the source may play).
     void SetSources(engine::AudioSource* loopSource, std::vector<engine::AudioSource*> oneShotSources);
     struct NamedClips {
         const engine::AudioClip* click = nullptr;

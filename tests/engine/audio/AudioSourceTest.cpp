@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
@@ -272,6 +273,28 @@ TEST(AudioDevice, AClipThatGoesAwayStopsTheSourcesPlayingIt) {
     clip.reset();
     EXPECT_FALSE(source.isPlaying());
     EXPECT_LT(Rms(device.Render(1000)), 1e-4f);
+}
+
+// A source of sound effects changes clips all the time: each play sounds its own clip, prepared
+// or not, and a clip that goes away silences only the source playing it.
+TEST(AudioDevice, ASourceSoundsEachClipItIsGivenInTurn) {
+    AudioDevice device(AudioDevice::Mode::Loopback);
+    Scene scene;
+    AudioSource& source = scene.CreateObject("speaker").AddComponent<AudioSource>();
+    const AudioClip low = Sine(1.0f, 441), high = Sine(1.0f, 1764);
+    auto middle = std::make_unique<AudioClip>(Sine(1.0f, 882));
+    source.Prepare(*middle);
+    // Zero crossings in a tenth of a second: two a cycle.
+    const std::pair<const AudioClip*, int> plays[] = {{&low, 88}, {&high, 353}, {middle.get(), 176}, {&low, 88}, {&high, 353}};
+    int turn = 0;
+    for (const auto& [clip, crossings] : plays) {
+        source.SetClip(clip);
+        source.Play();
+        EXPECT_NEAR(ZeroCrossings(device.Render(kRate / 10)), crossings, 3) << "play " << turn++;
+    }
+    middle.reset();
+    EXPECT_TRUE(source.isPlaying()) << "the clip that went away was not the one playing";
+    EXPECT_NEAR(ZeroCrossings(device.Render(kRate / 10)), 353, 3);
 }
 
 TEST(AudioDevice, AnAdoptedClipPlaysAsBeforeFromTheDevicesOnlyCopy) {
