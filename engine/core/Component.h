@@ -49,6 +49,10 @@ public:
     virtual void PhysicsStep() {}
     virtual void OnActivated() {}
     virtual void OnDeactivated() {}
+    // Once on every component of an instance an object pool makes, before the instance is first
+    // taken: room a component keeps is made here, so that taking the instance in play costs no
+    // heap call.
+    virtual void OnPooled() {}
     virtual void OnTriggerContact(Collider& /*other*/) {}
     virtual void OnPhysicalContact(const Collision& /*collision*/) {}
     virtual void OnQuit() {}

@@ -32,6 +32,8 @@ GameObject& ObjectPool::Make(Pool& p, int index) {
     o.SetActive(false);
     o.SetParent(p.root, false);
     if (PhysicsSimulation* physics = scene.physicsSimulation()) physics->Prepare(o);
+    constexpr bool kInactiveToo = true;
+    o.ForEachComponentInChildren<Component>([](Component& c) { c.OnPooled(); }, kInactiveToo);
     ++p.total;
     return o;
 }

@@ -33,10 +33,11 @@ bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wr
 // Bullet's pools of contact manifolds and pair algorithms are written through when made, every
 // element, so they would be memory from start-up on, though the menu and most of play need few.
 // They are kept to one element each; past a pool's end Bullet takes blocks through the allocator
-// of BulletBlocks, which keeps them for the next time, and room for the most the prebuilt levels
-// keep at once (a tower of boxes landing on the road: about 510 of each) is set aside there, so
-// no level takes them from the heap while it plays (random levels reach about 860).
-constexpr int kContactRoom = 560;
+// of BulletBlocks, which keeps them for the next time, and room for the most a level keeps at
+// once (a tower of boxes landing on the road: about 510 of each in the prebuilt levels, which a
+// window run at the display's pace has passed, about 860 in random ones) is set aside there, so
+// no level takes them from the heap while it plays. Room set aside and not yet cut is no memory.
+constexpr int kContactRoom = 900;
 
 btDefaultCollisionConstructionInfo PoolSizes() {
     btDefaultCollisionConstructionInfo info;

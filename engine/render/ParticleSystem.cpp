@@ -68,9 +68,15 @@ void ParticleSystem::Clear(bool withChildren) {
 
 // Room for a whole cycle is taken when the object comes into play (a pooled one as it is placed),
 // not at its first particle, and kept while it waits in the pool.
-void ParticleSystem::OnActivated() {
+void ParticleSystem::OnPooled() { KeepRoom(); }
+
+void ParticleSystem::KeepRoom() {
     particles.reserve(MostAlive());
     burstsFired.reserve(emission.bursts.size());
+}
+
+void ParticleSystem::OnActivated() {
+    KeepRoom();
     if (main.playOnAwake) {
         playing = emitting = false;
         Play(false);

@@ -136,12 +136,15 @@ public:
     float AgeOf(const Particle& p) const { return static_cast<float>(clock - p.born); }
     static float RotationAt(const Particle& p, float age) { return p.rotation + p.angularVelocity * age; }
 
+    void OnPooled() override;
     void OnActivated() override;
     void OnDeactivated() override;
     void FrameUpdate() override;
     void Collect(RenderList& list) override;
 
 private:
+    // Room for the most particles the settings can keep alive at once.
+    void KeepRoom();
     template <class F>
     void ForSelfAndChildren(bool withChildren, F f);
     void SpawnOne();

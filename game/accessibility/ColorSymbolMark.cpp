@@ -51,8 +51,13 @@ void ColorSymbolMark::MakePlannedDecals() {
 }
 
 std::vector<ColorSymbolMark*> ColorSymbolMark::running;
+std::size_t ColorSymbolMark::madeMarks = 0;
 int ColorSymbolMark::shownCount = 0;
 std::vector<ColorSymbolMark*> ColorSymbolMark::planning;
+
+ColorSymbolMark::ColorSymbolMark() {
+    if (++madeMarks > running.capacity()) running.reserve(std::max(madeMarks, 2 * running.capacity()));
+}
 
 ColorSymbolMark::~ColorSymbolMark() {
     Leave();

@@ -46,6 +46,7 @@ public:
     // Whether the decals show now: the setting is on and the owner has a colour.
     bool Shown() const;
 
+    ColorSymbolMark();
     ~ColorSymbolMark() override;
     void OnActivated() override;
     void OnDeactivated() override;
@@ -68,8 +69,10 @@ private:
     void Leave();
     void CountShown(const GameColor* was, const GameColor* now);
 
-    // The running marks, and how many of them show a symbol.
+    // The running marks, and how many of them show a symbol. The list keeps room for every mark
+    // made, so a mark that starts running in play costs no heap call.
     static std::vector<ColorSymbolMark*> running;
+    static std::size_t madeMarks;
     static int shownCount;
     // The marks with decals planned and not made, of every scene.
     static std::vector<ColorSymbolMark*> planning;
