@@ -47,6 +47,26 @@ struct AudioDevice::Backend {
 
     bool open() const { return context != nullptr; }
 
+    // OpenAL Soft gives each play that starts a block of the source's settings for its mixer,
+    // from the blocks the mixer has handed back, or from the heap when too few are back: sounds
+    // that start close together in play then cost heap calls. Silent plays started together
+    // here, which end within the first mix, leave that many blocks going round. Their sources
+    // stay until the device closes: one deleted before the mixer took its block keeps it.
+    void WarmPlayBlocks() {
+        const std::int16_t silence[1] = {0};
+        alGenBuffers(1, &warmBuffer);
+        alBufferData(warmBuffer, AL_FORMAT_MONO16, silence, sizeof silence, kLoopbackSampleRate);
+        alGenSources(kWarmPlays, warmSources);
+        for (const ALuint source : warmSources) {
+            alSourcei(source, AL_BUFFER, static_cast<ALint>(warmBuffer));
+            alSourcef(source, AL_GAIN, 0);
+        }
+        alSourcePlayv(kWarmPlays, warmSources);
+    }
+    static constexpr int kWarmPlays = 16;
+    ALuint warmSources[kWarmPlays] = {};
+    ALuint warmBuffer = 0;
+
     bool OpenOutput(const std::string& name) {
         device = alcOpenDevice(name.empty() ? nullptr : name.c_str());
         if (!device) return false;
@@ -91,6 +111,12 @@ struct AudioDevice::Backend {
     }
 
     void Close() {
+        if (warmBuffer != 0) {
+            MakeCurrent();
+            alDeleteSources(kWarmPlays, warmSources);
+            alDeleteBuffers(1, &warmBuffer);
+            warmBuffer = 0;
+        }
         if (context) {
             if (currentContext == context) {
                 alcMakeContextCurrent(nullptr);
@@ -123,6 +149,7 @@ AudioDevice::AudioDevice(Mode mode, const std::string& deviceName)
         backend->MakeCurrent();
         // Game sounds are not placed in the world: every source plays at the listener, unattenuated.
         alDistanceModel(AL_NONE);
+        backend->WarmPlayBlocks();
     }
     LiveDevices().push_back(this);
 }
