@@ -74,9 +74,23 @@ private:
 
 }  // namespace
 
+// The solver's lists grow to the most contacts a step has met and keep that room; they are made
+// here for kContactRoom manifolds of four points each, so that a new high in play takes nothing
+// from the heap. Room not yet written is no memory.
+BulletWorld::Solver::Solver(int manifolds) {
+    constexpr int kPointsPerManifold = 4;
+    const int contacts = manifolds * kPointsPerManifold;
+    m_tmpSolverBodyPool.reserve(2 * manifolds);
+    m_tmpSolverContactConstraintPool.reserve(contacts);
+    m_tmpSolverContactFrictionConstraintPool.reserve(contacts);
+    m_orderTmpConstraintPool.reserve(contacts);
+    m_orderFrictionConstraintPool.reserve(contacts);
+}
+
 BulletWorld::BulletWorld()
     : configuration_(PoolSizes()),
-      dispatcher_(&configuration_), dynamics_(&dispatcher_, &broadphase_, &solver_, &configuration_) {
+      dispatcher_(&configuration_), solver_(kContactRoom),
+      dynamics_(&dispatcher_, &broadphase_, &solver_, &configuration_) {
     RecycleBulletBlocks();
     KeepBulletBlocks(sizeof(btPersistentManifold), kContactRoom);
     // The pool's element fits the largest of Bullet's pair algorithms.

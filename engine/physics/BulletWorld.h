@@ -125,6 +125,12 @@ private:
         btDbvtProxy* parked_ = nullptr;
     };
 
+    // Bullet's solver, its per-step lists made up front (see the constructor).
+    class Solver final : public btSequentialImpulseConstraintSolver {
+    public:
+        explicit Solver(int manifolds);
+    };
+
     void Enable(btCollisionObject& object, int group, int mask);
     void Held(const btCollisionObject& object, int change);
 
@@ -134,7 +140,7 @@ private:
     btDefaultCollisionConfiguration configuration_;
     btCollisionDispatcher dispatcher_;
     Broadphase broadphase_;
-    btSequentialImpulseConstraintSolver solver_;
+    Solver solver_;
     Dynamics dynamics_;
     PairFilter filter_;
     int heldObjects_ = 0;
