@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/HeapPolicy.h"
 #include "engine/core/Log.h"
 #include "report/BenchSetup.h"
 #include "report/GameCosts.h"
@@ -95,6 +96,8 @@ int Usage(const char* problem) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The game runs here under the program's own heap policy, as it does in huehauler.
+    engine::KeepLargeBlocksOffTheHeap();
     bench::BenchSetup setup;
     setup.buildFolder = HUEHAULER_BENCH_BUILD_DIR;
     std::string out, playInWindow;
