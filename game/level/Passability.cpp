@@ -111,21 +111,8 @@ Repeats RepeatedAdditionKept(float x, float step) {
 
 }  // namespace
 
-// Element by element into the room the list already has: a sweep holds a stretch or two, for
-// which a general copy costs more than the copying itself. Its list keeps its room.
-void Passability::CopySweep(const Sweep& from, Sweep& into) {
-    into.phase = from.phase;
-    into.speed = from.speed;
-    into.z = from.z;
-    into.time = from.time;
-    into.reachable.clear();
-    for (const Span& s : from.reachable) into.reachable.push_back(s);
-}
-
 Passability::Passability(TruckReach truck, engine::Vec3 wallSize, engine::Vec3 sawSize, float sawAmplitude)
     : reach(truck), wallHalf(wallSize * 0.5f), sawHalf(sawSize * 0.5f), sawAmplitude(sawAmplitude) {
-    spare.reserve(kSpansRoom);
-    before.reserve(kSpansRoom);
     touchingNow.reserve(kAheadRoom);
     const double spread = reach.maxStrafe * kTimeStep;
     const double motion = sawAmplitude * kClockStep + 2 * kSlack;
@@ -237,7 +224,7 @@ void Passability::ReachesOf(std::span<const PlacedObstacle> run, std::vector<Spa
 // In place: a stretch grown is written at or before where it was read, and the list only shrinks.
 void Passability::Spread(Sweep& sweep, float dt) const {
     const float bound = reach.lateralBound, spread = reach.maxStrafe * dt;
-    std::vector<Span>& spans = sweep.reachable;
+    Spans& spans = sweep.reachable;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < spans.size(); ++i) {
         const Span grown{std::max(spans[i].from - spread, -bound), std::min(spans[i].to + spread, bound)};
@@ -246,7 +233,7 @@ void Passability::Spread(Sweep& sweep, float dt) const {
         else
             spans[kept++] = grown;
     }
-    spans.resize(kept);
+    spans.truncate(kept);
 }
 
 bool Passability::FollowLastAlone(Sweep& sweep, std::span<const PlacedObstacle> run, std::span<const Span> reaches,
@@ -318,7 +305,7 @@ bool Passability::Advance(Sweep& sweep, std::span<const PlacedObstacle> run, std
                 if (s.from < closed.from) spare.push_back({s.from, std::min(s.to, closed.from)});
                 if (s.to > closed.to) spare.push_back({std::max(s.from, closed.to), s.to});
             }
-            sweep.reachable.swap(spare);
+            sweep.reachable = spare;
         }
         if (sweep.reachable.empty()) return false;
         float dt = kTimeStep;
@@ -522,19 +509,13 @@ Passability::GrowingRun::GrowingRun(const Passability& passability) : passabilit
     ahead.reserve(kAheadRoom);
     aheadReach.reserve(kAheadRoom);
     const std::size_t most = passability.SweepsFor(true);
-    for (std::vector<Sweep>* list : {&sweeps, &trial, &ends, &trialEnds}) {
-        list->resize(most);
-        for (Sweep& sweep : *list) sweep.reachable.reserve(kSpansRoom);
-    }
+    for (std::vector<Sweep>* list : {&sweeps, &trial, &ends, &trialEnds}) list->resize(most);
     const std::size_t speeds = passability.SweepsFor(false);
     leaders.resize(speeds);
     leaderCount.assign(speeds, 0);
     for (std::vector<Leader>& ofSpeed : leaders) {
         ofSpeed.resize(kPhaseSamples);
-        for (Leader& leader : ofSpeed) {
-            leader.reachable.reserve(kSpansRoom);
-            leader.clock.ticks.reserve(kTicksRoom);
-        }
+        for (Leader& leader : ofSpeed) leader.clock.ticks.reserve(kTicksRoom);
     }
 }
 
@@ -627,15 +608,15 @@ bool Passability::GrowingRun::TryAppend(const PlacedObstacle& next) {
         const Passability::Keep keep{from, &trial[i]};
         constexpr float kToTheEnd = std::numeric_limits<float>::max();
         if (!following || !OnlyWallsAhead(*start)) {
-            if (start != &sweep) CopySweep(*start, sweep);
+            if (start != &sweep) sweep = *start;
             clear = passability->Advance(sweep, ahead, aheadReach, kToTheEnd, keep);
         } else if (const std::uint64_t print = Print(*start);
                    const Leader* leader = LeaderLike(*start, i / kPhaseSamples, print)) {
             // Its leader got through, or the trial would have stopped there.
             const std::pair<float, float> clock = leader->clock.Replay(start->time);
             const float phase = start->phase;
-            CopySweep(trial[leader->sweep], trial[i]);
-            CopySweep(trialEnds[leader->sweep], sweep);
+            trial[i] = trial[leader->sweep];
+            sweep = trialEnds[leader->sweep];
             trial[i].phase = sweep.phase = phase;
             trial[i].time = clock.first;
             sweep.time = clock.second;
@@ -649,7 +630,7 @@ bool Passability::GrowingRun::TryAppend(const PlacedObstacle& next) {
             first.clock.ticks.clear();
             first.clock.keptAt = 0;
             first.clock.keptCount = 0;
-            CopySweep(*start, sweep);
+            sweep = *start;
             clear = passability->Advance(sweep, ahead, aheadReach, kToTheEnd, keep, &first.clock);
         }
         if (!clear) lastBlocked = i;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "game/level/InlineList.h"
 
 namespace game {
 
@@ -72,13 +73,15 @@ public:
     struct Span {
         float from, to;
     };
+    // The reachable positions have never been seen to split into more than 3 stretches.
+    using Spans = InlineList<Span, 4>;
     // One sweep at one arrival phase and speed, stopped somewhere along its run so that it can
     // go on when the run grows: where the truck's pivot is, the saws' clock, and the lateral
     // positions still reachable there.
     struct Sweep {
         float phase = 0, speed = 0;
         float z = 0, time = 0;
-        std::vector<Span> reachable;
+        Spans reachable;
     };
 
     // The additions a sweep's clock took, in order, in runs of the same amount. Among walls alone
@@ -131,7 +134,7 @@ public:
             std::size_t sweep;
             std::uint64_t print;  // see Print
             float z;
-            std::vector<Span> reachable;
+            Spans reachable;
             ClockLog clock;
         };
         // Whether the sweep can meet only walls from where it stands on.
@@ -169,7 +172,6 @@ private:
     // Makes the first SweepsFor(moving) of `sweeps` those a run starts with at the pivot z
     // `from`, growing the list if it is shorter; returns how many.
     std::size_t StartSweeps(float from, bool moving, std::vector<Sweep>& sweeps) const;
-    static void CopySweep(const Sweep& from, Sweep& into);
     // Where an advancing sweep leaves a copy of itself: as it was when its pivot z first reached
     // `from`, exactly as if it had been advanced only that far.
     struct Keep {
@@ -184,7 +186,7 @@ private:
         // short of `from` had nothing left ahead.
         void Now(const Sweep& sweep, ClockLog* clock) {
             if (!into) return;
-            CopySweep(sweep, *into);
+            *into = sweep;
             into = nullptr;
             if (clock) clock->MarkKept();
         }
@@ -222,10 +224,8 @@ private:
     float CentreX(const PlacedObstacle& o, float time) const;
 
     // Room made up front, well past what a level needs: obstacles stand at least 2 apart, so a
-    // handful at most lie within one reach, and the reachable positions have never been seen
-    // to split into more than 3 stretches. A list that needed more would simply grow.
+    // handful at most lie within one reach. A list that needed more would simply grow.
     static constexpr std::size_t kAheadRoom = 16;
-    static constexpr std::size_t kSpansRoom = 8;
     // A leader's clock is carried on by a skip to the new wall's reach and the steps past it: two
     // runs of additions in every level seen, room for a few walls more.
     static constexpr std::size_t kTicksRoom = 8;
@@ -237,7 +237,7 @@ private:
     // reachable positions spread in one step, and a closed stretch is wider than two spreads.
     bool sawFollowable = false, wallFollowable = false;
     double sawStepsPerUnit = 0;  // the fewest steps a saw takes to move one unit across
-    mutable std::vector<Span> spare, before;  // reused by every sweep
+    mutable Spans spare, before;  // reused by every sweep
     mutable std::vector<std::size_t> touchingNow;
 };
 
