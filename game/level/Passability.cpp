@@ -78,6 +78,15 @@ Repeats RepeatedAddition(float x, float step) {
     return {amount, static_cast<long>(std::min(room, 1e9)) - 1};
 }
 
+// How many steps of `step` it takes to cover `distance`, at least one: a quotient rounded up
+// without a call to the library's ceil (the build targets plain x86-64, which has no rounding
+// instruction).
+long StepsCovering(double distance, double step) {
+    const double quotient = std::min(distance / step, 1e9);
+    const long whole = static_cast<long>(quotient);
+    return std::max(whole + (static_cast<double>(whole) < quotient ? 1 : 0), 1L);
+}
+
 // `count` additions of `dt` to `time`, each rounded as a loop of them rounds it.
 float AddRepeatedly(float time, float dt, long count) {
     while (count > 0) {
@@ -458,8 +467,7 @@ bool Passability::FollowAlone(Sweep& sweep, const PlacedObstacle& alone, float n
             if (clock.count < 2) clock = RepeatedAddition(sweep.time, kTimeStep);
             if (along.count > 1 && clock.count > 1) {
                 // Up to the segment's end: the last step taken starts where the segment still holds.
-                const double toEnd = std::ceil((segmentEnd - sweep.z) / along.amount);
-                steps = std::min({covered, along.count, clock.count, static_cast<long>(std::max(toEnd, 1.0))});
+                steps = std::min({covered, along.count, clock.count, StepsCovering(segmentEnd - sweep.z, along.amount)});
                 const auto holds = [&](long taken) {
                     const float z = sweep.z + static_cast<float>(taken) * along.amount;
                     return z < zStop && z <= leaving;
@@ -513,6 +521,7 @@ Passability::GrowingRun::GrowingRun(const Passability& passability) : passabilit
     const std::size_t speeds = passability.SweepsFor(false);
     leaders.resize(speeds);
     leaderCount.assign(speeds, 0);
+    leaderSlots.resize(speeds);
     for (std::vector<Leader>& ofSpeed : leaders) {
         ofSpeed.resize(kPhaseSamples);
         for (Leader& leader : ofSpeed) leader.clock.ticks.reserve(kTicksRoom);
@@ -535,17 +544,19 @@ std::uint64_t Passability::GrowingRun::Print(const Sweep& sweep) {
     return print;
 }
 
-const Passability::GrowingRun::Leader* Passability::GrowingRun::LeaderLike(const Sweep& sweep, std::size_t speed,
-                                                                           std::uint64_t print) const {
+std::uint8_t& Passability::GrowingRun::LeaderSlot(const Sweep& sweep, std::size_t speed, std::uint64_t print) {
+    static_assert(kLeaderSlots > kPhaseSamples && (kLeaderSlots & (kLeaderSlots - 1)) == 0);
     const auto sameSpan = [](const Span& a, const Span& b) { return a.from == b.from && a.to == b.to; };
-    for (std::size_t i = 0; i < leaderCount[speed]; ++i) {
-        const Leader& leader = leaders[speed][i];
+    std::array<std::uint8_t, kLeaderSlots>& slots = leaderSlots[speed];
+    // Fewer leaders than slots, so an empty one is always met.
+    for (std::size_t at = print >> 58;; at = (at + 1) % kLeaderSlots) {
+        if (slots[at] == 0) return slots[at];
+        const Leader& leader = leaders[speed][slots[at] - 1];
         if (leader.print == print && leader.z == sweep.z &&
             std::equal(leader.reachable.begin(), leader.reachable.end(), sweep.reachable.begin(),
                        sweep.reachable.end(), sameSpan))
-            return &leader;
+            return slots[at];
     }
-    return nullptr;
 }
 
 void Passability::GrowingRun::Clear() {
@@ -582,7 +593,10 @@ bool Passability::GrowingRun::TryAppend(const PlacedObstacle& next) {
     // A wall met by a run with saws is met by every phase of each speed, and many of them stand
     // alike where they start: those take the way of the first that stood so (a leader).
     const bool following = !saw && moving;
-    if (following) std::fill(leaderCount.begin(), leaderCount.end(), 0);
+    if (following) {
+        std::fill(leaderCount.begin(), leaderCount.end(), 0);
+        for (std::array<std::uint8_t, kLeaderSlots>& slots : leaderSlots) slots.fill(0);
+    }
     // Any one sweep left without a way through decides, so the one that decided last goes
     // first, then its neighbours on either side by turns, nearest first: an obstacle moved on a
     // step is mostly closed off by the same arrival again or one beside it, and each trial sweep
@@ -611,22 +625,24 @@ bool Passability::GrowingRun::TryAppend(const PlacedObstacle& next) {
             if (start != &sweep) sweep = *start;
             clear = passability->Advance(sweep, ahead, aheadReach, kToTheEnd, keep);
         } else if (const std::uint64_t print = Print(*start);
-                   const Leader* leader = LeaderLike(*start, i / kPhaseSamples, print)) {
+                   std::uint8_t& slot = LeaderSlot(*start, i / kPhaseSamples, print)) {
             // Its leader got through, or the trial would have stopped there.
-            const std::pair<float, float> clock = leader->clock.Replay(start->time);
+            const Leader& leader = leaders[i / kPhaseSamples][slot - 1];
+            const std::pair<float, float> clock = leader.clock.Replay(start->time);
             const float phase = start->phase;
-            trial[i] = trial[leader->sweep];
-            sweep = trialEnds[leader->sweep];
+            trial[i] = trial[leader.sweep];
+            sweep = trialEnds[leader.sweep];
             trial[i].phase = sweep.phase = phase;
             trial[i].time = clock.first;
             sweep.time = clock.second;
         } else {
             const std::size_t speed = i / kPhaseSamples;
             Leader& first = leaders[speed][leaderCount[speed]++];
+            slot = static_cast<std::uint8_t>(leaderCount[speed]);
             first.sweep = i;
             first.print = print;
             first.z = start->z;
-            first.reachable.assign(start->reachable.begin(), start->reachable.end());
+            first.reachable = start->reachable;
             first.clock.ticks.clear();
             first.clock.keptAt = 0;
             first.clock.keptCount = 0;

@@ -10,6 +10,7 @@
 // Coordinates as on the road: x lateral, z forward, world units; times in seconds.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -142,9 +143,9 @@ public:
         // A mix of where the sweep stands and its reachable positions: sweeps that stand alike
         // have the same, so a leader whose differs is passed over at one look.
         static std::uint64_t Print(const Sweep& sweep);
-        // The leader of this trial at the sweep's speed that started as `sweep` (of that Print)
-        // stands, if any.
-        const Leader* LeaderLike(const Sweep& sweep, std::size_t speed, std::uint64_t print) const;
+        // Where this trial's leaders at the sweep's speed are found by their Print: the slot of the
+        // one that started as `sweep` (of that print) stands, or the empty slot it would take.
+        std::uint8_t& LeaderSlot(const Sweep& sweep, std::size_t speed, std::uint64_t print);
 
         const Passability* passability;
         std::vector<PlacedObstacle> ahead;  // the run's obstacles not yet behind every sweep
@@ -161,9 +162,12 @@ public:
         std::size_t lastBlocked = 0;  // the trial sweep that found no way through last
         bool moving = false;          // the run has a saw: every phase is swept
         float reachEnd = 0;
-        // The leaders of one trial, by speed; each list keeps room for every phase.
+        // The leaders of one trial, by speed; each list keeps room for every phase. A speed's slots
+        // hold 1 + the index of a leader, or 0, open-addressed by the print's top bits.
+        static constexpr std::size_t kLeaderSlots = 64;
         std::vector<std::vector<Leader>> leaders;
         std::vector<std::size_t> leaderCount;
+        std::vector<std::array<std::uint8_t, kLeaderSlots>> leaderSlots;
     };
 
 private:
