@@ -118,6 +118,52 @@ Repeats RepeatedAdditionKept(float x, float step) {
     return slot.repeats;
 }
 
+// Where a pivot z stepped on by `step` from `z` first stands at or past `stop` or past `leaving`,
+// and after how many steps (at least one). A followed stretch goes along it step by step, but
+// only its end is ever read.
+struct Path {
+    long steps = 0;
+    float end = 0;
+};
+
+Path PathUntil(float z, float step, float stop, float leaving) {
+    long steps = 1;
+    z += step;
+    const double segmentEnd = std::min<double>(stop, leaving);
+    while (z < stop && z <= leaving) {
+        long taken = 1;
+        const Repeats along = segmentEnd - z > 2.0 * step ? RepeatedAdditionKept(z, step) : Repeats{};
+        if (along.count > 1) {
+            // Up to the segment's end: the last step taken starts where the segment still holds.
+            taken = std::min(along.count, StepsCovering(segmentEnd - z, along.amount));
+            const auto holds = [&](long before) {
+                const float at = z + static_cast<float>(before) * along.amount;
+                return at < stop && at <= leaving;
+            };
+            while (taken > 1 && !holds(taken - 1)) --taken;
+        }
+        z = taken == 1 ? z + step : z + static_cast<float>(taken) * along.amount;
+        steps += taken;
+    }
+    return {steps, z};
+}
+
+// Every phase of a speed follows an obstacle from the same z, one after another: the latest
+// paths are kept by where they start.
+Path PathUntilKept(float z, float step, float stop, float leaving) {
+    struct Kept {
+        float z = -1, step = 0, stop = 0, leaving = 0;
+        Path path;
+    };
+    constexpr std::uint32_t kKept = 64;
+    thread_local std::array<Kept, kKept> kept{};
+    const std::uint32_t bits = BitsAs<std::uint32_t>(z) ^ (BitsAs<std::uint32_t>(step) * 0x9E3779B1u);
+    Kept& slot = kept[(bits ^ (bits >> 13)) & (kKept - 1)];
+    if (slot.z != z || slot.step != step || slot.stop != stop || slot.leaving != leaving)
+        slot = {z, step, stop, leaving, PathUntil(z, step, stop, leaving)};
+    return slot.path;
+}
+
 }  // namespace
 
 Passability::Passability(TruckReach truck, engine::Vec3 wallSize, engine::Vec3 sawSize, float sawAmplitude)
@@ -435,8 +481,11 @@ bool Passability::FollowAlone(Sweep& sweep, const PlacedObstacle& alone, float n
             if (rightFree) innerRight = std::max(innerRight - spread, -bound);
         }
     };
+    // The pivot's z goes the same way for every clock: only where the steps end is needed, and
+    // where they are cut short.
+    const float zFrom = sweep.z;
+    const Path path = PathUntilKept(zFrom, zStep, zStop, leaving);
     spreadEnds(1);
-    sweep.z += zStep;
     sweep.time += kTimeStep;
     if (clockLog) clockLog->Add(kTimeStep, 1);
     // Later steps keep the shape while each kept part stays open: its outer end only moves
@@ -455,42 +504,32 @@ bool Passability::FollowAlone(Sweep& sweep, const PlacedObstacle& alone, float n
         const double clock = std::max(sweep.time, sweep.time + alone.timeOffset);
         return static_cast<long>(std::min({room * sawStepsPerUnit, (kClockLimit - clock) * (1 / kClockStep), 1e9})) + 1;
     };
-    long covered = 0;
-    Repeats along, clock;  // still true for `count` more additions
-    const double segmentEnd = std::min<double>(zStop, leaving);
-    while (sweep.z < zStop && sweep.z <= leaving) {
+    long taken = 1, covered = 0;
+    Repeats clock;  // still true for `count` more additions
+    while (taken < path.steps) {
         if (covered == 0) covered = stepsKept();
         if (covered <= 0) break;
         long steps = 1;
-        if (segmentEnd - sweep.z > 2.0 * zStep) {
-            if (along.count < 2) along = RepeatedAdditionKept(sweep.z, zStep);
+        const long left = path.steps - taken;
+        if (left > 2) {
             if (clock.count < 2) clock = RepeatedAddition(sweep.time, kTimeStep);
-            if (along.count > 1 && clock.count > 1) {
-                // Up to the segment's end: the last step taken starts where the segment still holds.
-                steps = std::min({covered, along.count, clock.count, StepsCovering(segmentEnd - sweep.z, along.amount)});
-                const auto holds = [&](long taken) {
-                    const float z = sweep.z + static_cast<float>(taken) * along.amount;
-                    return z < zStop && z <= leaving;
-                };
-                while (steps > 1 && !holds(steps - 1)) --steps;
-            }
+            if (clock.count > 1) steps = std::min({covered, clock.count, left});
         }
         if (steps == 1) {
-            along = clock = {};
+            clock = {};
             lastTime = sweep.time;
-            sweep.z += zStep;
             sweep.time += kTimeStep;
         } else {
-            along.count -= steps;
             clock.count -= steps;
             lastTime = sweep.time + static_cast<float>(steps - 1) * clock.amount;
-            sweep.z += static_cast<float>(steps) * along.amount;
             sweep.time += static_cast<float>(steps) * clock.amount;
         }
         spreadEnds(steps);
         covered -= steps;
+        taken += steps;
         if (clockLog) clockLog->Add(kTimeStep, steps);
     }
+    sweep.z = taken == path.steps ? path.end : AddRepeatedly(zFrom, zStep, taken);
     const Span closed = Closed(alone, lastTime);
     sweep.reachable.clear();
     if (hasLeft) sweep.reachable.push_back({outerLeft, leftFree ? innerLeft : std::min(closed.from + spread, bound)});
