@@ -169,7 +169,11 @@ Path PathUntilKept(float z, float step, float stop, float leaving) {
 Passability::Passability(TruckReach truck, engine::Vec3 wallSize, engine::Vec3 sawSize, float sawAmplitude)
     : reach(truck), wallHalf(wallSize * 0.5f), sawHalf(sawSize * 0.5f), sawAmplitude(sawAmplitude) {
     touchingNow.reserve(kAheadRoom);
-    const double spread = reach.maxStrafe * kTimeStep;
+    wallHalfWidth = wallHalf.x + reach.colliderSize.x * 0.5f + kClearance;
+    sawHalfWidth = sawHalf.x + reach.colliderSize.x * 0.5f + kClearance;
+    stepSpread = reach.maxStrafe * kTimeStep;
+    leastStepSpread = stepSpread - 2.0 * reach.lateralBound * std::numeric_limits<float>::epsilon();
+    const double spread = stepSpread;
     const double motion = sawAmplitude * kClockStep + 2 * kSlack;
     const double half = HalfWidth(PlacedObstacle{PlacedObstacle::Kind::Saw});
     sawFollowable = sawAmplitude >= 0 && spread > motion + kSlack && half > spread + motion + 2 * kSlack &&
@@ -179,8 +183,7 @@ Passability::Passability(TruckReach truck, engine::Vec3 wallSize, engine::Vec3 s
 }
 
 float Passability::HalfWidth(const PlacedObstacle& o) const {
-    const float own = o.kind == PlacedObstacle::Kind::Wall ? wallHalf.x : sawHalf.x;
-    return own + reach.colliderSize.x * 0.5f + kClearance;
+    return o.kind == PlacedObstacle::Kind::Wall ? wallHalfWidth : sawHalfWidth;
 }
 
 float Passability::HalfDepth(const PlacedObstacle& o) const {
@@ -394,8 +397,7 @@ bool Passability::FollowAlone(Sweep& sweep, const PlacedObstacle& alone, float n
                               float until, ClockLog* clockLog) const {
     const bool wall = alone.kind == PlacedObstacle::Kind::Wall;
     if (!(wall ? wallFollowable : sawFollowable) || sweep.reachable.empty() || sweep.reachable.size() > 2) return false;
-    const float bound = reach.lateralBound, half = HalfWidth(alone);
-    const float spread = reach.maxStrafe * kTimeStep;
+    const float bound = reach.lateralBound, half = HalfWidth(alone), spread = stepSpread;
     struct Bounds {
         double leftMost, leftLeast, rightLeast, rightMost;  // of the closed stretch's two ends
     };
@@ -463,10 +465,9 @@ bool Passability::FollowAlone(Sweep& sweep, const PlacedObstacle& alone, float n
     float lastTime = sweep.time;
     // An outer end sure to reach the road bound within the steps taken is put there at once:
     // each step moves it by the spread less at most one rounding of a sum within twice the bound.
-    const double leastSpread = spread - 2.0 * bound * std::numeric_limits<float>::epsilon();
     const auto spreadEnds = [&](long steps) {
         if (steps > 4) {
-            const double travelled = steps * leastSpread;
+            const double travelled = steps * leastStepSpread;
             if (outerLeft - travelled < -bound - kSlack) outerLeft = -bound;
             if (outerRight + travelled > bound + kSlack) outerRight = bound;
         }
@@ -641,9 +642,12 @@ bool Passability::GrowingRun::TryAppend(const PlacedObstacle& next) {
     // step is mostly closed off by the same arrival again or one beside it, and each trial sweep
     // is made only when its turn comes.
     bool clear = true;
+    const std::size_t decidedLast = lastBlocked % trialCount;
     for (std::size_t k = 0; k < trialCount && clear; ++k) {
+        // Without a division per sweep: both sums stay below twice the count.
         const std::size_t away = (k + 1) / 2;
-        const std::size_t i = (k % 2 == 1 ? lastBlocked + away : lastBlocked + trialCount - away) % trialCount;
+        std::size_t i = k % 2 == 1 ? decidedLast + away : decidedLast + trialCount - away;
+        if (i >= trialCount) i -= trialCount;
         // Checked to the end of the run, and kept where the new obstacle's reach begins. A sweep
         // that takes its leader's way is not copied from where it starts.
         Sweep& sweep = trialEnds[i];

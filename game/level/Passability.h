@@ -241,6 +241,10 @@ private:
     // reachable positions spread in one step, and a closed stretch is wider than two spreads.
     bool sawFollowable = false, wallFollowable = false;
     double sawStepsPerUnit = 0;  // the fewest steps a saw takes to move one unit across
+    // Looked up at every followed stretch, so worked out once.
+    float wallHalfWidth = 0, sawHalfWidth = 0;  // see HalfWidth
+    float stepSpread = 0;                       // how far the reachable positions spread in a step
+    double leastStepSpread = 0;                 // that less the most one rounding within the road takes
     mutable Spans spare, before;  // reused by every sweep
     mutable std::vector<std::size_t> touchingNow;
 };
