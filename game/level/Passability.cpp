@@ -568,10 +568,11 @@ Passability::GrowingRun::GrowingRun(const Passability& passability) : passabilit
     }
 }
 
-bool Passability::GrowingRun::OnlyWallsAhead(const Sweep& sweep) const {
+float Passability::GrowingRun::SawsAheadEnd() const {
+    float end = -std::numeric_limits<float>::max();
     for (std::size_t i = 0; i < ahead.size(); ++i)
-        if (ahead[i].kind == PlacedObstacle::Kind::Saw && aheadReach[i].to >= sweep.z) return false;
-    return true;
+        if (ahead[i].kind == PlacedObstacle::Kind::Saw) end = std::max(end, aheadReach[i].to);
+    return end;
 }
 
 std::uint64_t Passability::GrowingRun::Print(const Sweep& sweep) {
@@ -641,6 +642,7 @@ bool Passability::GrowingRun::TryAppend(const PlacedObstacle& next) {
     // first, then its neighbours on either side by turns, nearest first: an obstacle moved on a
     // step is mostly closed off by the same arrival again or one beside it, and each trial sweep
     // is made only when its turn comes.
+    const float sawsAheadEnd = following ? SawsAheadEnd() : 0;
     bool clear = true;
     const std::size_t decidedLast = lastBlocked % trialCount;
     for (std::size_t k = 0; k < trialCount && clear; ++k) {
@@ -664,7 +666,7 @@ bool Passability::GrowingRun::TryAppend(const PlacedObstacle& next) {
         }
         const Passability::Keep keep{from, &trial[i]};
         constexpr float kToTheEnd = std::numeric_limits<float>::max();
-        if (!following || !OnlyWallsAhead(*start)) {
+        if (!following || !(start->z > sawsAheadEnd)) {
             if (start != &sweep) sweep = *start;
             clear = passability->Advance(sweep, ahead, aheadReach, kToTheEnd, keep);
         } else if (const std::uint64_t print = Print(*start);

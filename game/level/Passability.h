@@ -138,8 +138,9 @@ public:
             Spans reachable;
             ClockLog clock;
         };
-        // Whether the sweep can meet only walls from where it stands on.
-        bool OnlyWallsAhead(const Sweep& sweep) const;
+        // Where the reach of the last saw ahead ends: a sweep that stands past it can meet only
+        // walls from there on.
+        float SawsAheadEnd() const;
         // A mix of where the sweep stands and its reachable positions: sweeps that stand alike
         // have the same, so a leader whose differs is passed over at one look.
         static std::uint64_t Print(const Sweep& sweep);
