@@ -590,7 +590,7 @@ std::uint8_t& Passability::GrowingRun::LeaderSlot(const Sweep& sweep, std::size_
     const auto sameSpan = [](const Span& a, const Span& b) { return a.from == b.from && a.to == b.to; };
     std::array<std::uint8_t, kLeaderSlots>& slots = leaderSlots[speed];
     // Fewer leaders than slots, so an empty one is always met.
-    for (std::size_t at = print >> 58;; at = (at + 1) % kLeaderSlots) {
+    for (std::size_t at = (print >> 58) % kLeaderSlots;; at = (at + 1) % kLeaderSlots) {
         if (slots[at] == 0) return slots[at];
         const Leader& leader = leaders[speed][slots[at] - 1];
         if (leader.print == print && leader.z == sweep.z &&
