@@ -78,6 +78,15 @@ Repeats RepeatedAddition(float x, float step) {
     return {amount, static_cast<long>(std::min(room, 1e9)) - 1};
 }
 
+// How many steps of `step` it takes to cover `distance`, at least one: a quotient rounded up
+// without a call to the library's ceil (the build targets plain x86-64, which has no rounding
+// instruction).
+long StepsCovering(double distance, double step) {
+    const double quotient = std::min(distance / step, 1e9);
+    const long whole = static_cast<long>(quotient);
+    return std::max(whole + (static_cast<double>(whole) < quotient ? 1 : 0), 1L);
+}
+
 // `count` additions of `dt` to `time`, each rounded as a loop of them rounds it.
 float AddRepeatedly(float time, float dt, long count) {
     while (count > 0) {
@@ -109,25 +118,62 @@ Repeats RepeatedAdditionKept(float x, float step) {
     return slot.repeats;
 }
 
-}  // namespace
+// Where a pivot z stepped on by `step` from `z` first stands at or past `stop` or past `leaving`,
+// and after how many steps (at least one). A followed stretch goes along it step by step, but
+// only its end is ever read.
+struct Path {
+    long steps = 0;
+    float end = 0;
+};
 
-// Element by element into the room the list already has: a sweep holds a stretch or two, for
-// which a general copy costs more than the copying itself. Its list keeps its room.
-void Passability::CopySweep(const Sweep& from, Sweep& into) {
-    into.phase = from.phase;
-    into.speed = from.speed;
-    into.z = from.z;
-    into.time = from.time;
-    into.reachable.clear();
-    for (const Span& s : from.reachable) into.reachable.push_back(s);
+Path PathUntil(float z, float step, float stop, float leaving) {
+    long steps = 1;
+    z += step;
+    const double segmentEnd = std::min<double>(stop, leaving);
+    while (z < stop && z <= leaving) {
+        long taken = 1;
+        const Repeats along = segmentEnd - z > 2.0 * step ? RepeatedAdditionKept(z, step) : Repeats{};
+        if (along.count > 1) {
+            // Up to the segment's end: the last step taken starts where the segment still holds.
+            taken = std::min(along.count, StepsCovering(segmentEnd - z, along.amount));
+            const auto holds = [&](long before) {
+                const float at = z + static_cast<float>(before) * along.amount;
+                return at < stop && at <= leaving;
+            };
+            while (taken > 1 && !holds(taken - 1)) --taken;
+        }
+        z = taken == 1 ? z + step : z + static_cast<float>(taken) * along.amount;
+        steps += taken;
+    }
+    return {steps, z};
 }
+
+// Every phase of a speed follows an obstacle from the same z, one after another: the latest
+// paths are kept by where they start.
+Path PathUntilKept(float z, float step, float stop, float leaving) {
+    struct Kept {
+        float z = -1, step = 0, stop = 0, leaving = 0;
+        Path path;
+    };
+    constexpr std::uint32_t kKept = 64;
+    thread_local std::array<Kept, kKept> kept{};
+    const std::uint32_t bits = BitsAs<std::uint32_t>(z) ^ (BitsAs<std::uint32_t>(step) * 0x9E3779B1u);
+    Kept& slot = kept[(bits ^ (bits >> 13)) & (kKept - 1)];
+    if (slot.z != z || slot.step != step || slot.stop != stop || slot.leaving != leaving)
+        slot = {z, step, stop, leaving, PathUntil(z, step, stop, leaving)};
+    return slot.path;
+}
+
+}  // namespace
 
 Passability::Passability(TruckReach truck, engine::Vec3 wallSize, engine::Vec3 sawSize, float sawAmplitude)
     : reach(truck), wallHalf(wallSize * 0.5f), sawHalf(sawSize * 0.5f), sawAmplitude(sawAmplitude) {
-    spare.reserve(kSpansRoom);
-    before.reserve(kSpansRoom);
     touchingNow.reserve(kAheadRoom);
-    const double spread = reach.maxStrafe * kTimeStep;
+    wallHalfWidth = wallHalf.x + reach.colliderSize.x * 0.5f + kClearance;
+    sawHalfWidth = sawHalf.x + reach.colliderSize.x * 0.5f + kClearance;
+    stepSpread = reach.maxStrafe * kTimeStep;
+    leastStepSpread = stepSpread - 2.0 * reach.lateralBound * std::numeric_limits<float>::epsilon();
+    const double spread = stepSpread;
     const double motion = sawAmplitude * kClockStep + 2 * kSlack;
     const double half = HalfWidth(PlacedObstacle{PlacedObstacle::Kind::Saw});
     sawFollowable = sawAmplitude >= 0 && spread > motion + kSlack && half > spread + motion + 2 * kSlack &&
@@ -137,8 +183,7 @@ Passability::Passability(TruckReach truck, engine::Vec3 wallSize, engine::Vec3 s
 }
 
 float Passability::HalfWidth(const PlacedObstacle& o) const {
-    const float own = o.kind == PlacedObstacle::Kind::Wall ? wallHalf.x : sawHalf.x;
-    return own + reach.colliderSize.x * 0.5f + kClearance;
+    return o.kind == PlacedObstacle::Kind::Wall ? wallHalfWidth : sawHalfWidth;
 }
 
 float Passability::HalfDepth(const PlacedObstacle& o) const {
@@ -237,7 +282,7 @@ void Passability::ReachesOf(std::span<const PlacedObstacle> run, std::vector<Spa
 // In place: a stretch grown is written at or before where it was read, and the list only shrinks.
 void Passability::Spread(Sweep& sweep, float dt) const {
     const float bound = reach.lateralBound, spread = reach.maxStrafe * dt;
-    std::vector<Span>& spans = sweep.reachable;
+    Spans& spans = sweep.reachable;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < spans.size(); ++i) {
         const Span grown{std::max(spans[i].from - spread, -bound), std::min(spans[i].to + spread, bound)};
@@ -246,7 +291,7 @@ void Passability::Spread(Sweep& sweep, float dt) const {
         else
             spans[kept++] = grown;
     }
-    spans.resize(kept);
+    spans.truncate(kept);
 }
 
 bool Passability::FollowLastAlone(Sweep& sweep, std::span<const PlacedObstacle> run, std::span<const Span> reaches,
@@ -318,7 +363,7 @@ bool Passability::Advance(Sweep& sweep, std::span<const PlacedObstacle> run, std
                 if (s.from < closed.from) spare.push_back({s.from, std::min(s.to, closed.from)});
                 if (s.to > closed.to) spare.push_back({std::max(s.from, closed.to), s.to});
             }
-            sweep.reachable.swap(spare);
+            sweep.reachable = spare;
         }
         if (sweep.reachable.empty()) return false;
         float dt = kTimeStep;
@@ -352,8 +397,7 @@ bool Passability::FollowAlone(Sweep& sweep, const PlacedObstacle& alone, float n
                               float until, ClockLog* clockLog) const {
     const bool wall = alone.kind == PlacedObstacle::Kind::Wall;
     if (!(wall ? wallFollowable : sawFollowable) || sweep.reachable.empty() || sweep.reachable.size() > 2) return false;
-    const float bound = reach.lateralBound, half = HalfWidth(alone);
-    const float spread = reach.maxStrafe * kTimeStep;
+    const float bound = reach.lateralBound, half = HalfWidth(alone), spread = stepSpread;
     struct Bounds {
         double leftMost, leftLeast, rightLeast, rightMost;  // of the closed stretch's two ends
     };
@@ -421,10 +465,9 @@ bool Passability::FollowAlone(Sweep& sweep, const PlacedObstacle& alone, float n
     float lastTime = sweep.time;
     // An outer end sure to reach the road bound within the steps taken is put there at once:
     // each step moves it by the spread less at most one rounding of a sum within twice the bound.
-    const double leastSpread = spread - 2.0 * bound * std::numeric_limits<float>::epsilon();
     const auto spreadEnds = [&](long steps) {
         if (steps > 4) {
-            const double travelled = steps * leastSpread;
+            const double travelled = steps * leastStepSpread;
             if (outerLeft - travelled < -bound - kSlack) outerLeft = -bound;
             if (outerRight + travelled > bound + kSlack) outerRight = bound;
         }
@@ -439,8 +482,11 @@ bool Passability::FollowAlone(Sweep& sweep, const PlacedObstacle& alone, float n
             if (rightFree) innerRight = std::max(innerRight - spread, -bound);
         }
     };
+    // The pivot's z goes the same way for every clock: only where the steps end is needed, and
+    // where they are cut short.
+    const float zFrom = sweep.z;
+    const Path path = PathUntilKept(zFrom, zStep, zStop, leaving);
     spreadEnds(1);
-    sweep.z += zStep;
     sweep.time += kTimeStep;
     if (clockLog) clockLog->Add(kTimeStep, 1);
     // Later steps keep the shape while each kept part stays open: its outer end only moves
@@ -459,43 +505,32 @@ bool Passability::FollowAlone(Sweep& sweep, const PlacedObstacle& alone, float n
         const double clock = std::max(sweep.time, sweep.time + alone.timeOffset);
         return static_cast<long>(std::min({room * sawStepsPerUnit, (kClockLimit - clock) * (1 / kClockStep), 1e9})) + 1;
     };
-    long covered = 0;
-    Repeats along, clock;  // still true for `count` more additions
-    const double segmentEnd = std::min<double>(zStop, leaving);
-    while (sweep.z < zStop && sweep.z <= leaving) {
+    long taken = 1, covered = 0;
+    Repeats clock;  // still true for `count` more additions
+    while (taken < path.steps) {
         if (covered == 0) covered = stepsKept();
         if (covered <= 0) break;
         long steps = 1;
-        if (segmentEnd - sweep.z > 2.0 * zStep) {
-            if (along.count < 2) along = RepeatedAdditionKept(sweep.z, zStep);
+        const long left = path.steps - taken;
+        if (left > 2) {
             if (clock.count < 2) clock = RepeatedAddition(sweep.time, kTimeStep);
-            if (along.count > 1 && clock.count > 1) {
-                // Up to the segment's end: the last step taken starts where the segment still holds.
-                const double toEnd = std::ceil((segmentEnd - sweep.z) / along.amount);
-                steps = std::min({covered, along.count, clock.count, static_cast<long>(std::max(toEnd, 1.0))});
-                const auto holds = [&](long taken) {
-                    const float z = sweep.z + static_cast<float>(taken) * along.amount;
-                    return z < zStop && z <= leaving;
-                };
-                while (steps > 1 && !holds(steps - 1)) --steps;
-            }
+            if (clock.count > 1) steps = std::min({covered, clock.count, left});
         }
         if (steps == 1) {
-            along = clock = {};
+            clock = {};
             lastTime = sweep.time;
-            sweep.z += zStep;
             sweep.time += kTimeStep;
         } else {
-            along.count -= steps;
             clock.count -= steps;
             lastTime = sweep.time + static_cast<float>(steps - 1) * clock.amount;
-            sweep.z += static_cast<float>(steps) * along.amount;
             sweep.time += static_cast<float>(steps) * clock.amount;
         }
         spreadEnds(steps);
         covered -= steps;
+        taken += steps;
         if (clockLog) clockLog->Add(kTimeStep, steps);
     }
+    sweep.z = taken == path.steps ? path.end : AddRepeatedly(zFrom, zStep, taken);
     const Span closed = Closed(alone, lastTime);
     sweep.reachable.clear();
     if (hasLeft) sweep.reachable.push_back({outerLeft, leftFree ? innerLeft : std::min(closed.from + spread, bound)});
@@ -522,26 +557,22 @@ Passability::GrowingRun::GrowingRun(const Passability& passability) : passabilit
     ahead.reserve(kAheadRoom);
     aheadReach.reserve(kAheadRoom);
     const std::size_t most = passability.SweepsFor(true);
-    for (std::vector<Sweep>* list : {&sweeps, &trial, &ends, &trialEnds}) {
-        list->resize(most);
-        for (Sweep& sweep : *list) sweep.reachable.reserve(kSpansRoom);
-    }
+    for (std::vector<Sweep>* list : {&sweeps, &trial, &ends, &trialEnds}) list->resize(most);
     const std::size_t speeds = passability.SweepsFor(false);
     leaders.resize(speeds);
     leaderCount.assign(speeds, 0);
+    leaderSlots.resize(speeds);
     for (std::vector<Leader>& ofSpeed : leaders) {
         ofSpeed.resize(kPhaseSamples);
-        for (Leader& leader : ofSpeed) {
-            leader.reachable.reserve(kSpansRoom);
-            leader.clock.ticks.reserve(kTicksRoom);
-        }
+        for (Leader& leader : ofSpeed) leader.clock.ticks.reserve(kTicksRoom);
     }
 }
 
-bool Passability::GrowingRun::OnlyWallsAhead(const Sweep& sweep) const {
+float Passability::GrowingRun::SawsAheadEnd() const {
+    float end = -std::numeric_limits<float>::max();
     for (std::size_t i = 0; i < ahead.size(); ++i)
-        if (ahead[i].kind == PlacedObstacle::Kind::Saw && aheadReach[i].to >= sweep.z) return false;
-    return true;
+        if (ahead[i].kind == PlacedObstacle::Kind::Saw) end = std::max(end, aheadReach[i].to);
+    return end;
 }
 
 std::uint64_t Passability::GrowingRun::Print(const Sweep& sweep) {
@@ -554,17 +585,19 @@ std::uint64_t Passability::GrowingRun::Print(const Sweep& sweep) {
     return print;
 }
 
-const Passability::GrowingRun::Leader* Passability::GrowingRun::LeaderLike(const Sweep& sweep, std::size_t speed,
-                                                                           std::uint64_t print) const {
+std::uint8_t& Passability::GrowingRun::LeaderSlot(const Sweep& sweep, std::size_t speed, std::uint64_t print) {
+    static_assert(kLeaderSlots > kPhaseSamples && (kLeaderSlots & (kLeaderSlots - 1)) == 0);
     const auto sameSpan = [](const Span& a, const Span& b) { return a.from == b.from && a.to == b.to; };
-    for (std::size_t i = 0; i < leaderCount[speed]; ++i) {
-        const Leader& leader = leaders[speed][i];
+    std::array<std::uint8_t, kLeaderSlots>& slots = leaderSlots[speed];
+    // Fewer leaders than slots, so an empty one is always met.
+    for (std::size_t at = (print >> 58) % kLeaderSlots;; at = (at + 1) % kLeaderSlots) {
+        if (slots[at] == 0) return slots[at];
+        const Leader& leader = leaders[speed][slots[at] - 1];
         if (leader.print == print && leader.z == sweep.z &&
             std::equal(leader.reachable.begin(), leader.reachable.end(), sweep.reachable.begin(),
                        sweep.reachable.end(), sameSpan))
-            return &leader;
+            return slots[at];
     }
-    return nullptr;
 }
 
 void Passability::GrowingRun::Clear() {
@@ -601,15 +634,22 @@ bool Passability::GrowingRun::TryAppend(const PlacedObstacle& next) {
     // A wall met by a run with saws is met by every phase of each speed, and many of them stand
     // alike where they start: those take the way of the first that stood so (a leader).
     const bool following = !saw && moving;
-    if (following) std::fill(leaderCount.begin(), leaderCount.end(), 0);
+    if (following) {
+        std::fill(leaderCount.begin(), leaderCount.end(), 0);
+        for (std::array<std::uint8_t, kLeaderSlots>& slots : leaderSlots) slots.fill(0);
+    }
     // Any one sweep left without a way through decides, so the one that decided last goes
     // first, then its neighbours on either side by turns, nearest first: an obstacle moved on a
     // step is mostly closed off by the same arrival again or one beside it, and each trial sweep
     // is made only when its turn comes.
+    const float sawsAheadEnd = following ? SawsAheadEnd() : 0;
     bool clear = true;
+    const std::size_t decidedLast = lastBlocked % trialCount;
     for (std::size_t k = 0; k < trialCount && clear; ++k) {
+        // Without a division per sweep: both sums stay below twice the count.
         const std::size_t away = (k + 1) / 2;
-        const std::size_t i = (k % 2 == 1 ? lastBlocked + away : lastBlocked + trialCount - away) % trialCount;
+        std::size_t i = k % 2 == 1 ? decidedLast + away : decidedLast + trialCount - away;
+        if (i >= trialCount) i -= trialCount;
         // Checked to the end of the run, and kept where the new obstacle's reach begins. A sweep
         // that takes its leader's way is not copied from where it starts.
         Sweep& sweep = trialEnds[i];
@@ -626,30 +666,32 @@ bool Passability::GrowingRun::TryAppend(const PlacedObstacle& next) {
         }
         const Passability::Keep keep{from, &trial[i]};
         constexpr float kToTheEnd = std::numeric_limits<float>::max();
-        if (!following || !OnlyWallsAhead(*start)) {
-            if (start != &sweep) CopySweep(*start, sweep);
+        if (!following || !(start->z > sawsAheadEnd)) {
+            if (start != &sweep) sweep = *start;
             clear = passability->Advance(sweep, ahead, aheadReach, kToTheEnd, keep);
         } else if (const std::uint64_t print = Print(*start);
-                   const Leader* leader = LeaderLike(*start, i / kPhaseSamples, print)) {
+                   std::uint8_t& slot = LeaderSlot(*start, i / kPhaseSamples, print)) {
             // Its leader got through, or the trial would have stopped there.
-            const std::pair<float, float> clock = leader->clock.Replay(start->time);
+            const Leader& leader = leaders[i / kPhaseSamples][slot - 1];
+            const std::pair<float, float> clock = leader.clock.Replay(start->time);
             const float phase = start->phase;
-            CopySweep(trial[leader->sweep], trial[i]);
-            CopySweep(trialEnds[leader->sweep], sweep);
+            trial[i] = trial[leader.sweep];
+            sweep = trialEnds[leader.sweep];
             trial[i].phase = sweep.phase = phase;
             trial[i].time = clock.first;
             sweep.time = clock.second;
         } else {
             const std::size_t speed = i / kPhaseSamples;
             Leader& first = leaders[speed][leaderCount[speed]++];
+            slot = static_cast<std::uint8_t>(leaderCount[speed]);
             first.sweep = i;
             first.print = print;
             first.z = start->z;
-            first.reachable.assign(start->reachable.begin(), start->reachable.end());
+            first.reachable = start->reachable;
             first.clock.ticks.clear();
             first.clock.keptAt = 0;
             first.clock.keptCount = 0;
-            CopySweep(*start, sweep);
+            sweep = *start;
             clear = passability->Advance(sweep, ahead, aheadReach, kToTheEnd, keep, &first.clock);
         }
         if (!clear) lastBlocked = i;

@@ -10,6 +10,7 @@
 // Coordinates as on the road: x lateral, z forward, world units; times in seconds.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "game/level/InlineList.h"
 
 namespace game {
 
@@ -72,13 +74,15 @@ public:
     struct Span {
         float from, to;
     };
+    // The reachable positions have never been seen to split into more than 3 stretches.
+    using Spans = InlineList<Span, 4>;
     // One sweep at one arrival phase and speed, stopped somewhere along its run so that it can
     // go on when the run grows: where the truck's pivot is, the saws' clock, and the lateral
     // positions still reachable there.
     struct Sweep {
         float phase = 0, speed = 0;
         float z = 0, time = 0;
-        std::vector<Span> reachable;
+        Spans reachable;
     };
 
     // The additions a sweep's clock took, in order, in runs of the same amount. Among walls alone
@@ -131,17 +135,18 @@ public:
             std::size_t sweep;
             std::uint64_t print;  // see Print
             float z;
-            std::vector<Span> reachable;
+            Spans reachable;
             ClockLog clock;
         };
-        // Whether the sweep can meet only walls from where it stands on.
-        bool OnlyWallsAhead(const Sweep& sweep) const;
+        // Where the reach of the last saw ahead ends: a sweep that stands past it can meet only
+        // walls from there on.
+        float SawsAheadEnd() const;
         // A mix of where the sweep stands and its reachable positions: sweeps that stand alike
         // have the same, so a leader whose differs is passed over at one look.
         static std::uint64_t Print(const Sweep& sweep);
-        // The leader of this trial at the sweep's speed that started as `sweep` (of that Print)
-        // stands, if any.
-        const Leader* LeaderLike(const Sweep& sweep, std::size_t speed, std::uint64_t print) const;
+        // Where this trial's leaders at the sweep's speed are found by their Print: the slot of the
+        // one that started as `sweep` (of that print) stands, or the empty slot it would take.
+        std::uint8_t& LeaderSlot(const Sweep& sweep, std::size_t speed, std::uint64_t print);
 
         const Passability* passability;
         std::vector<PlacedObstacle> ahead;  // the run's obstacles not yet behind every sweep
@@ -158,9 +163,12 @@ public:
         std::size_t lastBlocked = 0;  // the trial sweep that found no way through last
         bool moving = false;          // the run has a saw: every phase is swept
         float reachEnd = 0;
-        // The leaders of one trial, by speed; each list keeps room for every phase.
+        // The leaders of one trial, by speed; each list keeps room for every phase. A speed's slots
+        // hold 1 + the index of a leader, or 0, open-addressed by the print's top bits.
+        static constexpr std::size_t kLeaderSlots = 64;
         std::vector<std::vector<Leader>> leaders;
         std::vector<std::size_t> leaderCount;
+        std::vector<std::array<std::uint8_t, kLeaderSlots>> leaderSlots;
     };
 
 private:
@@ -169,7 +177,6 @@ private:
     // Makes the first SweepsFor(moving) of `sweeps` those a run starts with at the pivot z
     // `from`, growing the list if it is shorter; returns how many.
     std::size_t StartSweeps(float from, bool moving, std::vector<Sweep>& sweeps) const;
-    static void CopySweep(const Sweep& from, Sweep& into);
     // Where an advancing sweep leaves a copy of itself: as it was when its pivot z first reached
     // `from`, exactly as if it had been advanced only that far.
     struct Keep {
@@ -184,7 +191,7 @@ private:
         // short of `from` had nothing left ahead.
         void Now(const Sweep& sweep, ClockLog* clock) {
             if (!into) return;
-            CopySweep(sweep, *into);
+            *into = sweep;
             into = nullptr;
             if (clock) clock->MarkKept();
         }
@@ -222,10 +229,8 @@ private:
     float CentreX(const PlacedObstacle& o, float time) const;
 
     // Room made up front, well past what a level needs: obstacles stand at least 2 apart, so a
-    // handful at most lie within one reach, and the reachable positions have never been seen
-    // to split into more than 3 stretches. A list that needed more would simply grow.
+    // handful at most lie within one reach. A list that needed more would simply grow.
     static constexpr std::size_t kAheadRoom = 16;
-    static constexpr std::size_t kSpansRoom = 8;
     // A leader's clock is carried on by a skip to the new wall's reach and the steps past it: two
     // runs of additions in every level seen, room for a few walls more.
     static constexpr std::size_t kTicksRoom = 8;
@@ -237,7 +242,11 @@ private:
     // reachable positions spread in one step, and a closed stretch is wider than two spreads.
     bool sawFollowable = false, wallFollowable = false;
     double sawStepsPerUnit = 0;  // the fewest steps a saw takes to move one unit across
-    mutable std::vector<Span> spare, before;  // reused by every sweep
+    // Looked up at every followed stretch, so worked out once.
+    float wallHalfWidth = 0, sawHalfWidth = 0;  // see HalfWidth
+    float stepSpread = 0;                       // how far the reachable positions spread in a step
+    double leastStepSpread = 0;                 // that less the most one rounding within the road takes
+    mutable Spans spare, before;  // reused by every sweep
     mutable std::vector<std::size_t> touchingNow;
 };
 

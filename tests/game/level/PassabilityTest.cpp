@@ -6,6 +6,7 @@
 
 #include "LevelZoneSteps.h"
 #include "game/devtools/LevelChecker.h"
+#include "game/level/InlineList.h"
 #include "game/level/Saw.h"
 #include "game/level/Wall.h"
 
@@ -216,6 +217,37 @@ TEST(Passability, FollowingALoneObstacleFindsWhatEveryStepFinds) {
     }
     EXPECT_GT(blocked, 6) << "runs that close the road, where the exact z of closing shows a difference";
     EXPECT_GT(clear, 6) << "runs left open, where every sweep is followed to the end";
+}
+
+// A sweep's open stretches live in the sweep, and a list that ever holds more than its room
+// moves to the heap: the lists the builder copies between must keep every stretch either way.
+TEST(Passability, ASweepsStretchesSurviveGrowingPastTheirRoom) {
+    using Span = game::Passability::Span;
+    using Short = game::InlineList<Span, 2>;
+    const auto spans = [](const Short& list) {
+        std::vector<std::pair<float, float>> all;
+        for (const Span& s : list) all.push_back({s.from, s.to});
+        return all;
+    };
+    Short grown;
+    for (int i = 0; i < 5; ++i) grown.push_back({static_cast<float>(i), i + 0.5f});
+    const std::vector<std::pair<float, float>> five = {{0, 0.5f}, {1, 1.5f}, {2, 2.5f}, {3, 3.5f}, {4, 4.5f}};
+    EXPECT_EQ(spans(grown), five);
+
+    Short inRoom;
+    inRoom.assign(1, Span{-1, 1});
+    EXPECT_EQ(spans(Short(grown)), five);
+    Short copied;
+    copied = grown;  // a long list into one still in its room
+    EXPECT_EQ(spans(copied), five);
+    copied = inRoom;  // a heap list takes a short one
+    EXPECT_EQ(spans(copied), (std::vector<std::pair<float, float>>{{-1, 1}}));
+    grown.truncate(2);
+    inRoom = grown;  // a short list from the heap into the room
+    EXPECT_EQ(spans(inRoom), (std::vector<std::pair<float, float>>{{0, 0.5f}, {1, 1.5f}}));
+    inRoom.assign(five.size(), Span{7, 8});  // grows on an assignment too
+    EXPECT_EQ(inRoom.size(), 5u);
+    EXPECT_EQ(inRoom.back().to, 8);
 }
 
 // The closing shapes, built by the level builder: each obstacle that would close the road is
