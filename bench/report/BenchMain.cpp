@@ -96,8 +96,6 @@ int Usage(const char* problem) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The game runs here under the program's own heap policy, as it does in huehauler.
-    engine::KeepLargeBlocksOffTheHeap();
     bench::BenchSetup setup;
     setup.buildFolder = HUEHAULER_BENCH_BUILD_DIR;
     std::string out, playInWindow;
@@ -128,7 +126,13 @@ int main(int argc, char** argv) {
     setup.assetsFolder = setup.buildFolder + "/assets";
     if (out.empty()) out = setup.buildFolder + "/bench.json";
     engine::Log::SetConsoleEnabled(false);
-    if (!playInWindow.empty()) return bench::PlayInWindow(setup, playInWindow);
+    if (!playInWindow.empty()) {
+        // Its memory is the program's: it plays under the program's own heap policy. The cost
+        // figures are left to the C library's: the bare Bullet world they copy again and again
+        // would only make its large blocks anew under it.
+        engine::KeepLargeBlocksOffTheHeap();
+        return bench::PlayInWindow(setup, playInWindow);
+    }
 
     Report report;
     DeclareFigures(report);
