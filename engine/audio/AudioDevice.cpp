@@ -221,13 +221,9 @@ unsigned AudioDevice::CreateSource(AudioSource& owner) {
     return source;
 }
 
-void AudioDevice::DestroySource(AudioSource& owner, unsigned source) {
+void AudioDevice::Forget(AudioSource& owner) {
     auto& sources = backend->sources;
     sources.erase(std::remove(sources.begin(), sources.end(), &owner), sources.end());
-    if (!backend->open() || source == 0) return;
-    backend->MakeCurrent();
-    alSourceStop(source);
-    alDeleteSources(1, &source);
 }
 
 // Clips hold 16-bit samples, the format every OpenAL (the browser's included) takes.

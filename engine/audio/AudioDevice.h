@@ -62,11 +62,11 @@ private:
     friend class AudioSource;
     struct Backend;
 
-    // For AudioSource: an OpenAL source name (0 when not open) and the buffer of a clip
-    // (uploaded on first use, 0 when not open or the clip is empty). An owner may hold several
-    // sources; destroying one of them forgets the owner, so it is for the owner's end.
+    // For AudioSource: an OpenAL source name (0 when not open), of which an owner may hold
+    // several; Forget at the owner's end, once it has deleted them; and the buffer of a clip
+    // (uploaded on first use, 0 when not open or the clip is empty).
     unsigned CreateSource(AudioSource& owner);
-    void DestroySource(AudioSource& owner, unsigned source);
+    void Forget(AudioSource& owner);
     unsigned BufferFor(const AudioClip& clip);
     // Makes this device's context the one OpenAL calls go to.
     void MakeCurrent();

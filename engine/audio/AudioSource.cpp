@@ -20,7 +20,12 @@ constexpr float kMaxPitch = 4.0f;
 
 AudioSource::~AudioSource() {
     if (!device) return;
-    for (const Voice& voice : voices) device->DestroySource(*this, voice.source);
+    device->MakeCurrent();
+    for (Voice& voice : voices) {
+        alSourceStop(voice.source);
+        alDeleteSources(1, &voice.source);
+    }
+    device->Forget(*this);
 }
 
 void AudioSource::SetClip(const AudioClip* clip) {
