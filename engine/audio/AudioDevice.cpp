@@ -3,7 +3,9 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#if __has_include(<AL/efx.h>)
 #include <AL/efx.h>
+#endif
 
 #include <algorithm>
 #include <climits>
@@ -32,9 +34,14 @@ std::vector<AudioDevice*>& LiveDevices() {
 // and only switched when a call goes to another device.
 ALCcontext* currentContext = nullptr;
 
-// Sources feed no effect slots. OpenAL keeps room for each send in every voice it makes (256 at
-// once, made with the context): none saves some 0.8 MiB resident.
-constexpr ALCint kAuxiliarySends = 0;
+// Sources feed no effect slots. OpenAL Soft keeps room for each send in every voice it makes
+// (256 at once, made with the context): asking for none saves some 0.8 MiB resident. The
+// browser's OpenAL has no effect slots to ask about.
+#if defined(ALC_MAX_AUXILIARY_SENDS)
+constexpr ALCint kOutputAttributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+#else
+constexpr const ALCint* kOutputAttributes = nullptr;
+#endif
 
 }  // namespace
 
@@ -70,8 +77,7 @@ struct AudioDevice::Backend {
     bool OpenOutput(const std::string& name) {
         device = alcOpenDevice(name.empty() ? nullptr : name.c_str());
         if (!device) return false;
-        const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, kAuxiliarySends, 0};
-        context = alcCreateContext(device, attributes);
+        context = alcCreateContext(device, kOutputAttributes);
         return context != nullptr;
     }
 
@@ -84,7 +90,7 @@ struct AudioDevice::Backend {
         device = openLoopback(nullptr);
         if (!device) return false;
         const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                                     ALC_FREQUENCY, sampleRate, ALC_MAX_AUXILIARY_SENDS, kAuxiliarySends, 0};
+                                     ALC_FREQUENCY, sampleRate, 0};
         context = alcCreateContext(device, attributes);
         return context != nullptr;
     }
