@@ -155,7 +155,9 @@ AudioDevice::AudioDevice(Mode mode, const std::string& deviceName)
         backend->MakeCurrent();
         // Game sounds are not placed in the world: every source plays at the listener, unattenuated.
         alDistanceModel(AL_NONE);
-        backend->WarmPlayBlocks();
+#if !defined(__EMSCRIPTEN__)
+        backend->WarmPlayBlocks();  // OpenAL Soft's blocks; the browser's OpenAL has none
+#endif
     }
     LiveDevices().push_back(this);
 }
