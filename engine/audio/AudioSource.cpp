@@ -20,11 +20,7 @@ constexpr float kMaxPitch = 4.0f;
 
 AudioSource::~AudioSource() {
     if (!device) return;
-    device->MakeCurrent();
-    for (Voice& voice : voices) {
-        alSourceStop(voice.source);
-        alDeleteSources(1, &voice.source);
-    }
+    DeleteVoices();
     device->Forget(*this);
 }
 
@@ -188,6 +184,11 @@ void AudioSource::LoseDevice() {
         }
     }
     onDevice = false;
+    DeleteVoices();
+    device = nullptr;
+}
+
+void AudioSource::DeleteVoices() {
     device->MakeCurrent();
     for (Voice& voice : voices) {
         alSourceStop(voice.source);
@@ -195,7 +196,6 @@ void AudioSource::LoseDevice() {
     }
     voices.clear();
     alSource = 0;
-    device = nullptr;
 }
 
 void AudioSource::LoseBuffer(unsigned buffer) {

@@ -69,6 +69,8 @@ private:
     bool StartOnDevice();
     // The OpenAL source bound to `clip`, made on first use; 0 when there is none to play it on.
     unsigned VoiceFor(const AudioClip& clip);
+    // Stops and deletes every voice on the device.
+    void DeleteVoices();
     void ApplyParameters();
     // Where the device source's playback is now, seconds.
     float DeviceOffset() const;

@@ -66,8 +66,9 @@ void ParticleSystem::Clear(bool withChildren) {
     ForSelfAndChildren(withChildren, [](ParticleSystem& s) { s.particles.clear(); });
 }
 
-// Room for a whole cycle is taken when the object comes into play (a pooled one as it is placed),
-// not at its first particle, and kept while it waits in the pool.
+// Room for a whole cycle is taken before the first particle: when a pool makes the system, and
+// again when it comes into play (its settings may have grown since), and kept while it waits in
+// the pool.
 void ParticleSystem::OnPooled() { KeepRoom(); }
 
 void ParticleSystem::KeepRoom() {

@@ -18,8 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/InlineList.h"
 #include "engine/core/Math.h"
-#include "game/level/InlineList.h"
 
 namespace game {
 
@@ -75,7 +75,7 @@ public:
         float from, to;
     };
     // The reachable positions have never been seen to split into more than 3 stretches.
-    using Spans = InlineList<Span, 4>;
+    using Spans = engine::InlineList<Span, 4>;
     // One sweep at one arrival phase and speed, stopped somewhere along its run so that it can
     // go on when the run grows: where the truck's pivot is, the saws' clock, and the lateral
     // positions still reachable there.

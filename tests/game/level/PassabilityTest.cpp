@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "LevelZoneSteps.h"
+#include "engine/core/InlineList.h"
 #include "game/devtools/LevelChecker.h"
-#include "game/level/InlineList.h"
 #include "game/level/Saw.h"
 #include "game/level/Wall.h"
 
@@ -223,7 +223,7 @@ TEST(Passability, FollowingALoneObstacleFindsWhatEveryStepFinds) {
 // moves to the heap: the lists the builder copies between must keep every stretch either way.
 TEST(Passability, ASweepsStretchesSurviveGrowingPastTheirRoom) {
     using Span = game::Passability::Span;
-    using Short = game::InlineList<Span, 2>;
+    using Short = engine::InlineList<Span, 2>;
     const auto spans = [](const Short& list) {
         std::vector<std::pair<float, float>> all;
         for (const Span& s : list) all.push_back({s.from, s.to});

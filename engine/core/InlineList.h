@@ -1,7 +1,6 @@
-// A short list of plain values held in its owner, for the sweeps' open stretches: a sweep holds
-// a stretch or two and the builder keeps a few thousand sweeps, so a list of their own on the
-// heap would cost an indirection at every look and a cache miss at every copy. A list that ever
-// needs more than `N` moves to the heap and stays there.
+// A short list of plain values held in its owner, for the many small lists of a hot loop: a
+// list of its own on the heap would cost an indirection at every look and a cache miss at every
+// copy. A list that ever needs more than `N` moves to the heap and stays there.
 #pragma once
 
 #include <algorithm>
@@ -10,7 +9,7 @@
 #include <memory>
 #include <type_traits>
 
-namespace game {
+namespace engine {
 
 template <class T, std::size_t N>
 class InlineList {
@@ -78,4 +77,4 @@ private:
     std::size_t count = 0, room = N;
 };
 
-}  // namespace game
+}  // namespace engine
